@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+
+// The program folder, with its final separator. Taken from the running executable; tests
+// and tools may set it (the settings file and the driver are looked for there).
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
+// Finds `name` inside `folder` without regard to case. Returns the full path of the
+// existing entry, or folder + name when there is none.
+QString findFileNoCase(const QString& folder, const QString& name);
+bool fileExistsNoCase(const QString& folder, const QString& name);
+
+// The value of an environment variable; empty when it is not set.
+QString LeVariavelAmbiente(const QString& name);
+
+// The separator this platform's local paths use, as text.
+QString localSeparator();
+
+}  // namespace platform

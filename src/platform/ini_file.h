@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+
+// An INI file with the original platform's semantics: sections and keys matched without
+// regard to case, the file found in its folder whatever the casing of its name, a missing
+// file or key giving the default, writes creating file, section and key, and the file
+// opened, read or written and closed at every call (nothing cached).
+// Lines that are not "key=value" are ignored. Texts are UTF-8 on disk; a file that is not
+// valid UTF-8 is read as Windows-1252.
+class IniFile {
+public:
+    // `path` is folder + file name; the name is matched case-insensitively in the folder.
+    explicit IniFile(const QString& path);
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Throws AppError naming the file when it cannot be written.
+    void writeString(const QString& section, const QString& key, const QString& value) const;
+
+    // The path actually used: the existing file whatever its casing, else `path` as given.
+    QString resolvedPath() const;
+
+private:
+    QString path_;
+};
+
+}  // namespace platform

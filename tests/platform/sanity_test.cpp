@@ -1,0 +1,7 @@
+#include <gtest/gtest.h>
+#include "platform/platform_names.h"
+#include <cstring>
+
+TEST(PlatformNames, DriverLibraryHasPlatformForm) {
+    EXPECT_STREQ(platform::kDriverLibrary, "libdbxfb.so");
+}
