@@ -25,7 +25,7 @@ MessageService::Handler& currentHandler()
 
 int firstButton(int buttons)
 {
-    for (int b : {MsgOk, MsgCancel, MsgYes, MsgNo}) {
+    for (int b : {MsgOk, MsgYes, MsgNo, MsgCancel}) {  // the order the box shows them
         if (buttons & b)
             return b;
     }
@@ -56,6 +56,7 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
 int showBox(const Message& message)
 {
     QMessageBox box(boxIcon(message.icon), message.caption, normalizeBreaks(message.text));
+    box.setTextFormat(Qt::PlainText);
     struct Pair { int ours; QMessageBox::StandardButton theirs; };
     const Pair pairs[] = {{MsgOk, QMessageBox::Ok}, {MsgYes, QMessageBox::Yes},
                           {MsgNo, QMessageBox::No}, {MsgCancel, QMessageBox::Cancel}};
