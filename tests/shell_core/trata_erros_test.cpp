@@ -291,11 +291,16 @@ TEST_F(SettingsTest, YearCodesNeedIntegers)
             RetornaCaminho(code);
             ADD_FAILURE() << "no error for " << code;
         } catch (const platform::AppError& e) {
-            EXPECT_TRUE(e.message().contains("dois mil")) << e.message().toStdString();
+            EXPECT_EQ(e.message(), "'dois mil' não é um valor inteiro válido (Ano em ZOLV.INI)");
         }
     }
     writeZolv({"ano=2013", "Caminho_Base_Dados=/b/"});
-    EXPECT_THROW(RetornaCaminho("DAX"), platform::AppError);
+    try {
+        RetornaCaminho("dax");
+        ADD_FAILURE() << "no error for DAX";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.message(), "'X' não é um valor inteiro válido (código de caminho DAX)");
+    }
     EXPECT_THROW(RetornaCaminho("DATA"), platform::AppError);
     writeZolv({"Caminho_Base_Dados=/b/"});  // no year at all
     EXPECT_THROW(RetornaCaminho("DA"), platform::AppError);
