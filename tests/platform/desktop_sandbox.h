@@ -8,18 +8,34 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <utility>
+#include <vector>
+
 class DesktopSandbox {
 public:
     DesktopSandbox()
     {
         for (const char* sub : {"bin", "config", "data/applications", "sysdata/applications", "sysconfig"})
             QDir().mkpath(root.filePath(sub));
-        qputenv("PATH", root.filePath("bin").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", root.filePath("config").toLocal8Bit());
-        qputenv("XDG_CONFIG_DIRS", root.filePath("sysconfig").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", root.filePath("data").toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", root.filePath("sysdata").toLocal8Bit());
+        const std::pair<const char*, const char*> vars[] = {
+            {"PATH", "bin"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "sysconfig"},
+            {"XDG_DATA_HOME", "data"}, {"XDG_DATA_DIRS", "sysdata"}};
+        for (const auto& [name, sub] : vars) {
+            saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qputenv(name, root.filePath(sub).toLocal8Bit());
+        }
     }
+    ~DesktopSandbox()
+    {
+        for (const Saved& s : saved) {
+            if (s.wasSet)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+    DesktopSandbox(const DesktopSandbox&) = delete;
+    DesktopSandbox& operator=(const DesktopSandbox&) = delete;
 
     QString path(const QString& relative) const { return root.filePath(relative); }
 
@@ -57,5 +73,11 @@ public:
     }
 
 private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool wasSet;
+    };
     QTemporaryDir root;
+    std::vector<Saved> saved;
 };
