@@ -92,6 +92,7 @@ void Dataset::Impl::resetRows()
 {
     rows.clear();
     order.clear();
+    places.clear();
     cursor = order.end();
     atEof = true;
     buffer.clear();
@@ -240,9 +241,9 @@ void Dataset::Impl::rebuildOrder(std::shared_ptr<const std::vector<int>> keys)
         std::sort(ids.begin(), ids.end(), less);
     OrderSet fresh(less);
     for (int id : ids)
-        fresh.emplace_hint(fresh.end(), id);
-    order.swap(fresh);
-    cursor = current >= 0 ? order.find(current) : order.end();
+        places[std::size_t(id)] = fresh.emplace_hint(fresh.end(), id);
+    order.swap(fresh);  // the elements, and so `places`, move over whole
+    cursor = current >= 0 ? places[std::size_t(current)] : order.end();
 }
 
 void Dataset::Impl::applyIndex()
@@ -362,11 +363,12 @@ void Dataset::Impl::post()
         const int id = int(rows.size());
         rows.push_back(std::move(buffer));
         cursor = keys ? order.insert(id).first : order.emplace_hint(order.end(), id);
+        places.push_back(cursor);
         lookupsAdd(id);
     } else {
         const int id = editRow;
         Cells& row = rows[std::size_t(id)];
-        auto it = (cursor != order.end() && *cursor == id) ? cursor : order.find(id);
+        const auto it = places[std::size_t(id)];
         bool moves = false;
         if (keys) {
             for (int f : *keys)
@@ -377,6 +379,7 @@ void Dataset::Impl::post()
             order.erase(it);
             row = std::move(buffer);
             cursor = order.insert(id).first;
+            places[std::size_t(id)] = cursor;
         } else {
             row = std::move(buffer);
             cursor = it;
@@ -401,8 +404,9 @@ void Dataset::Impl::replaceContents(std::vector<std::unique_ptr<Field>> newField
         byName.insert(specs[i].name.toLower(), int(i));
     layoutChanged();
     rows = std::move(newRows);
+    places.resize(rows.size());
     for (std::size_t id = 0; id < rows.size(); ++id)
-        order.emplace_hint(order.end(), int(id));
+        places[id] = order.emplace_hint(order.end(), int(id));
     created = true;
     activate();
 }
@@ -549,7 +553,12 @@ void Dataset::open()
     if (isActive())
         return;
     if (d_->provider && !d_->commandText.isEmpty()) {
-        d_->provider->fill(*this, d_->commandText);
+        try {
+            d_->provider->fill(*this, d_->commandText);
+        } catch (...) {
+            close();  // no half-delivered result
+            throw;
+        }
         if (isActive())
             d_->goFirst();
         else
@@ -799,7 +808,7 @@ bool Dataset::locate(const QString& keyFields, const QVariantList& values)
     }
     if (best < 0)
         return false;
-    d_->cursor = d_->order.find(best);
+    d_->cursor = d_->places[std::size_t(best)];
     d_->atEof = false;
     return true;
 }

@@ -55,7 +55,8 @@ struct Dataset::Impl {
     // --- rows and order
     std::vector<Cells> rows;
     OrderSet order;
-    OrderSet::iterator cursor;  // order.end(): no current row
+    std::vector<OrderSet::iterator> places;  // each row's element of `order`
+    OrderSet::iterator cursor;               // order.end(): no current row
     bool atEof = true;
     Cells buffer;                // the row being appended or edited
     int editRow = -1;            // the row being edited; -1 while appending

@@ -155,4 +155,12 @@ TEST(SqlProvider, ARefusedStatementRaisesAndLeavesTheDatasetClosed)
     }
     EXPECT_FALSE(cds.isActive());
     EXPECT_EQ(cds.recordCount(), 0);
+
+    // A value that does not convert in the middle of the result delivers nothing.
+    conn.failWith.clear();
+    conn.result.columns = {column("N", ColumnType::Integer)};
+    conn.result.rows = {{qint64(1)}, {QStringLiteral("x")}, {qint64(3)}};
+    EXPECT_THROW(cds.open(), platform::AppError);
+    EXPECT_FALSE(cds.isActive());
+    EXPECT_EQ(cds.rowCountAll(), 0);
 }
