@@ -267,6 +267,8 @@ Cell fromText(const QString& text, const FieldSpec& spec)
             return {};
         return cutToChars(text, spec.size);
     }
+    if (spec.type == FieldType::Blob)
+        return text.isEmpty() ? Cell{} : Cell{text.toUtf8()};
     if (text.trimmed().isEmpty())
         return {};
     switch (spec.type) {
@@ -307,7 +309,7 @@ Cell fromText(const QString& text, const FieldSpec& spec)
     case FieldType::String:
         break;
     }
-    return text.toUtf8();
+    return {};  // both handled above
 }
 
 Cell fromInteger(qint64 value, const FieldSpec& spec)

@@ -328,6 +328,10 @@ TEST(DatasetNavigation, RecordCountFollowsTheFilter)
     EXPECT_EQ(d.fieldByName("SEQ").asInteger(), 3);  // filtering on moves to the first passing row
     addRow(d, {"6", 1, 6, "X", 0.0});
     EXPECT_EQ(d.recordCount(), 4);
+    addRow(d, {"h", 1, 1, "X", 0.0});  // hidden by the filter: the cursor moves to a visible row
+    EXPECT_EQ(d.recordCount(), 4);
+    EXPECT_EQ(d.rowCountAll(), 7);
+    EXPECT_EQ(d.fieldByName("TAG").asString(), QStringLiteral("6"));
     ASSERT_TRUE(d.locate(QStringLiteral("SEQ"), {4}));
     d.edit();
     d.fieldByName("SEQ").setAsInteger(0);
@@ -335,8 +339,8 @@ TEST(DatasetNavigation, RecordCountFollowsTheFilter)
     EXPECT_EQ(d.recordCount(), 3);
     EXPECT_EQ(walk(d, "TAG"), QStringList({"3", "5", "6"}));
     d.setFiltered(false);
-    EXPECT_EQ(d.recordCount(), 6);
-    EXPECT_EQ(d.rowCountAll(), 6);
+    EXPECT_EQ(d.recordCount(), 7);
+    EXPECT_EQ(d.rowCountAll(), 7);
 }
 
 // ------------------------------------------------------------------ locate

@@ -331,6 +331,29 @@ TEST(DatasetFilter, TextsThatDoNotParseRaiseNamingTheText)
     EXPECT_EQ(d.recordCount(), 1);
 }
 
+TEST(DatasetFilter, TheSameTextFollowsANewLayout)
+{
+    // Compiled texts are kept per text; a new layout puts SEQ elsewhere.
+    Dataset d;
+    testds::define(d, {{"TAG", FieldType::String, 4}, {"SEQ", FieldType::Integer}});
+    addRow(d, {"a", 1});
+    addRow(d, {"b", 2});
+    d.setFilter(QStringLiteral("SEQ = 2"));
+    d.setFiltered(true);
+    EXPECT_EQ(testds::walk(d, QStringLiteral("TAG")), QStringList({"b"}));
+
+    Dataset other;
+    testds::define(other, {{"X", FieldType::Integer}, {"TAG", FieldType::String, 4}, {"SEQ", FieldType::String, 3}});
+    addRow(other, {2, "c", "1"});
+    addRow(other, {1, "d", "2"});
+    d.copyDataFrom(other);
+    EXPECT_EQ(testds::walk(d, QStringLiteral("TAG")), QStringList({"d"}));
+
+    // A date does not compare with 2: the filter still in force refuses the new layout.
+    EXPECT_THROW(testds::define(d, {{"SEQ", FieldType::Date}, {"TAG", FieldType::String, 4}}), platform::AppError);
+    EXPECT_FALSE(d.isActive());
+}
+
 TEST(DatasetFilter, DeepNestingIsRefusedNotACrash)
 {
     Dataset d;
