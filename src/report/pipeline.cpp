@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
-#include "report/format_float_local.h"
+#include "platform/br_format.h"
 
 namespace report {
 
@@ -54,13 +54,12 @@ bool isInteger(const QVariant& v) {
 QString displayText(const QVariant& value, const QString& displayFormat) {
     if (!value.isValid() || value.isNull()) return {};
     if (isNumber(value)) {
-        if (!displayFormat.isEmpty()) return fallback::formatFloat(displayFormat, value.toDouble());
+        if (!displayFormat.isEmpty()) return platform::formatFloat(displayFormat, value.toDouble());
         if (isInteger(value)) return QString::number(value.toLongLong());
         return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     }
-    if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    if (value.typeId() == QMetaType::QDate) return platform::formatDate(value.toDate());
+    if (value.typeId() == QMetaType::QDateTime) return platform::formatDateTime(value.toDateTime());
     return value.toString();
 }
 

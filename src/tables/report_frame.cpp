@@ -1,5 +1,6 @@
 #include "tables/report_frame.h"
 
+#include "platform/br_format.h"
 #include "report/fonts.h"
 
 using report::Align;
@@ -167,8 +168,8 @@ void ReportFrame::build(report::Pipeline& cliente, report::Pipeline& logo) {
 }
 
 QString ReportFrame::textoPeriodo(const QDate& inicio, const QDate& fim) {
-    const QString fmt = QStringLiteral("dd/MM/yyyy");
-    return QStringLiteral("Período: ") + inicio.toString(fmt) + QStringLiteral("  até  ") + fim.toString(fmt);
+    return QStringLiteral("Período: ") + platform::formatDate(inicio) + QStringLiteral("  até  ") +
+           platform::formatDate(fim);
 }
 
 QString ReportFrame::textoUnidade(int divisorUnidade) {
