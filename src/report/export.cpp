@@ -284,32 +284,43 @@ void printDocument(const Document& doc, QPrinter& printer) {
     p.end();
 }
 
+// Characters are wider than the proportional fonts of the layout: a text that would run
+// into the one before it on its line moves right, and a row closer to the one above than a
+// line pitch takes the next line, so that nothing is overwritten.
 QString toPlainText(const Document& doc) {
     const double colMm = 2.54, lineMm = 25.4 / 6.0;
-    const int cols = int(std::ceil(doc.pageSize.width() / colMm));
-    const int lines = int(std::ceil(doc.pageSize.height() / lineMm));
     QStringList pages;
     for (const Page& p : doc.pages) {
-        std::vector<QString> grid(lines, QString(cols, QLatin1Char(' ')));
-        for (const PageItem& it : p.items) {
-            if (!it.isText() || it.text.isEmpty()) continue;
-            const int line = std::clamp(int(std::lround(it.rect.top() / lineMm)), 0, lines - 1);
-            const int len = int(it.text.size());
-            int col = int(std::lround(it.rect.left() / colMm));
-            if (it.align == Align::Right) col = int(std::lround(it.rect.right() / colMm)) - len;
-            else if (it.align == Align::Center) col = int(std::lround(it.rect.center().x() / colMm)) - len / 2;
-            for (int i = 0; i < len; ++i) {
-                const int c = col + i;
-                if (c >= 0 && c < cols) grid[line][c] = it.text[i];
-            }
-        }
+        std::vector<const PageItem*> texts;
+        for (const PageItem& it : p.items)
+            if (it.isText() && !it.text.isEmpty()) texts.push_back(&it);
+        std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+            return a->rect.top() < b->rect.top();
+        });
         QStringList out;
-        for (QString& l : grid) {
-            int end = int(l.size());
-            while (end > 0 && l[end - 1] == QLatin1Char(' ')) --end;
-            out << l.left(end);
+        int line = -1;
+        size_t i = 0;
+        while (i < texts.size()) {
+            const double rowTop = texts[i]->rect.top();
+            std::vector<std::pair<int, const PageItem*>> row;  // desired start column, item
+            for (; i < texts.size() && texts[i]->rect.top() - rowTop <= 1.0; ++i) {
+                const PageItem* it = texts[i];
+                const int len = int(it->text.size());
+                int col = int(std::lround(it->rect.left() / colMm));
+                if (it->align == Align::Right) col = int(std::lround(it->rect.right() / colMm)) - len;
+                else if (it->align == Align::Center) col = int(std::lround(it->rect.center().x() / colMm)) - len / 2;
+                row.emplace_back(std::max(0, col), it);
+            }
+            std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            line = std::max(line + 1, int(std::lround(rowTop / lineMm)));
+            while (out.size() < line) out << QString();
+            QString text;
+            for (const auto& [col, it] : row) {
+                const int start = text.isEmpty() ? col : std::max(col, int(text.size()) + 1);
+                text += QString(start - text.size(), QLatin1Char(' ')) + it->text;
+            }
+            out << text;
         }
-        while (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
         pages << out.join(QLatin1Char('\n'));
     }
     return pages.join(QStringLiteral("\n\f"));

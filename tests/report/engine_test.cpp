@@ -1,6 +1,8 @@
 // The page model facts that every table layout relies on.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include <QBuffer>
 #include <QPainter>
 

@@ -1,6 +1,8 @@
 // The common frame and table 1's body, on the page model.
 #include <gtest/gtest.h>
 
+#include "qstring_printer.h"
+
 #include "quadro1_fixture.h"
 #include "report/engine.h"
 #include "report/fonts.h"
