@@ -235,9 +235,10 @@ double Engine::layoutElement(const Element& e, BodyRun* run, int row, double x0,
     }
     case Element::Type::DBText: {
         const auto& t = static_cast<const DBText&>(e);
-        QVariant v;
-        if (t.pipeline()) v = foreignRows(t.pipeline()).valueAt(0, t.field());
-        else if (run) v = run->rows().valueAt(row, t.field());
+        const TablePipeline* rows = t.pipeline() ? &foreignRows(t.pipeline()) : run ? &run->rows() : nullptr;
+        if (rows && rows->rowCount() > 0 && rows->fieldIndex(t.field()) < 0)
+            throw platform::AppError(QStringLiteral("Campo inexistente no relatório: ") + t.field());
+        const QVariant v = rows ? rows->valueAt(t.pipeline() ? 0 : row, t.field()) : QVariant();
         const QString text = displayText(v, t.displayFormat());
         if (!text.isEmpty()) return addText(t, text, x0, y0, inst);
         break;

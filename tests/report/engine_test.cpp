@@ -421,3 +421,20 @@ TEST(Archive, RoundTripAndRefusesForeignFiles) {
     truncated.open(QIODevice::ReadOnly);
     EXPECT_THROW(Document::load(truncated), platform::AppError);
 }
+
+TEST(Fields, AnUnknownFieldIsAnErrorNamingIt) {
+    TablePipeline rows = manyRows(2);
+    Report r(&rows);
+    r.detail().setHeight(4);
+    r.detail().addDBText(S("t"), {0, 0, 20, 4}, S("TITULO_ERRADO"));
+    try {
+        layout(r);
+        FAIL() << "no error";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.message().contains(S("TITULO_ERRADO")));
+    }
+    Report sums(&rows);
+    sums.summary().setHeight(4);
+    sums.summary().addDBCalc(S("s"), {0, 0, 20, 4}, S("VALOR_ERRADO"));
+    EXPECT_THROW(layout(sums), platform::AppError);
+}
