@@ -106,6 +106,7 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt
     bar->addSeparator();
     search_ = new QLineEdit(kSearchDefault, bar);
     search_->setMinimumWidth(180);
+    search_->setMaximumWidth(260);
     connect(search_, &QLineEdit::returnPressed, this, [this] { findNext(); });
     connect(search_, &QLineEdit::textEdited, this, [this] { matchPage_ = matchItem_ = -1; });
     bar->addWidget(search_);
@@ -122,6 +123,7 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->viewport()->installEventFilter(this);
     auto* split = new QSplitter(this);
     split->addWidget(outline_);
     split->addWidget(scroll_);
@@ -217,9 +219,13 @@ void PreviewWindow::applyZoom() {
     dpi_ = std::clamp(dpi_, screen * kMinZoom / 100.0, screen * kMaxZoom / 100.0);
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (zoomMode_ != ZoomMode::Percent) { applyZoom(); refresh(); }
+// The whole-page and page-width zooms follow the room the page has.
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == scroll_->viewport() && e->type() == QEvent::Resize) {
+        if (zoomMode_ != ZoomMode::Percent) applyZoom();
+        refresh();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* e) {
