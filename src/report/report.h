@@ -1,7 +1,22 @@
 #pragma once
 // The definition of a banded report: page, bands, groups, named elements, sub-reports,
 // regions and print-time events. Layouts build one with this API and hand it to the engine
-// (engine.h), which lays it out into a page model (page_model.h).
+// (engine.h), which lays it out into a page model (page_model.h). For example:
+//
+//   report::DatasetPipeline dados(cdsQ2);
+//   report::Report r(&dados);
+//   report::Group& parte = r.addGroup("ppGroup1", "QUADRO");
+//   parte.setNewPage(true);
+//   auto& legenda = parte.header().addLabel("ppLblTitulo", {19.6, 9, 251.4, 4}, {}, bold9, Align::Center);
+//   parte.header().setBeforePrint([&](report::PrintContext& c) {
+//       legenda.setCaption(c.text("QUADRO") == "1" ? "RECEITAS VINCULADAS (EXETO FUNDEB)" : "FUNDEB");
+//   });
+//   parte.header().addDBCalc("ppSoma1", {180.2, 0, 28.8, 4}, "PREV_INICIAL", bold8, Align::Right,
+//                            "#,0.00;-#,0.00").setResetGroup(&parte).setLookAhead(true);
+//   r.detail().addDBText("ppDBNome", {63.5, 0, 116.7, 4}, "NOMRE");
+//   report::preview(r);  // or report::writePdf(report::layout(r), file)
+//
+// Positions are millimetres; left edges from the page's left margin, tops from the band's top.
 #include <QColor>
 #include <QString>
 #include <functional>
