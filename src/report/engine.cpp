@@ -35,6 +35,7 @@ struct Entry {
     enum class Kind { Band, GroupStart, GroupEnd } kind = Kind::Band;
     int level = -1;       // group level of GroupStart / GroupEnd
     int headerEntry = -1; // GroupStart: the entry of its header instance, -1 when it printed nothing
+    bool groupHeader = false;
     QString outlineText;
     Instance inst;
 };
@@ -146,6 +147,7 @@ private:
     void finishPage();
     void place(const Instance& inst, bool reprint = false);
     double heightUntilEnd(const std::vector<Entry>& entries, size_t from) const;
+    double headingHeight(const std::vector<Entry>& entries, size_t from) const;
 
     Report& report_;
     Document doc_;
@@ -392,7 +394,10 @@ void Engine::generate(BodyRun& run, std::vector<Entry>& out) {
             const size_t startIdx = out.size() - 1;
             const size_t before = out.size();
             emitBand(body.group(k).header(), run, i, x0, out);
-            if (out.size() > before) out[startIdx].headerEntry = int(before);
+            if (out.size() > before) {
+                out[startIdx].headerEntry = int(before);
+                out[before].groupHeader = true;
+            }
         }
         emitBand(body.detail(), run, i, x0, out);
     }
@@ -458,6 +463,17 @@ void Engine::place(const Instance& inst, bool reprint) {
     if (inst.row >= 0) currentRow_ = inst.row;
 }
 
+double Engine::headingHeight(const std::vector<Entry>& entries, size_t from) const {
+    double h = 0;
+    for (size_t i = from; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.kind != Entry::Kind::Band) continue;
+        h += e.inst.height;
+        if (!e.groupHeader) break;
+    }
+    return h;
+}
+
 double Engine::heightUntilEnd(const std::vector<Entry>& entries, size_t from) const {
     const int level = entries[from].level;
     double h = 0;
@@ -500,6 +516,9 @@ Document Engine::run() {
         Entry& e = entries[i];
         switch (e.kind) {
         case Entry::Kind::Band:
+            // A group header is never left alone at the foot of a page: it goes over with the
+            // headers under it and the first line they head.
+            if (e.groupHeader && hasBody_ && y_ + headingHeight(entries, i) > bodyBottom_ + kEps) startPage(e.inst.row);
             place(e.inst);
             break;
         case Entry::Kind::GroupStart: {

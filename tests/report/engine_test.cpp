@@ -157,6 +157,32 @@ TEST(Groups, KeepTogetherMovesAGroupThatFitsOnAFreshPage) {
     EXPECT_EQ(countAll(d, S("txt")), 102);
 }
 
+TEST(Groups, HeadersAreNotLeftAloneAtTheFootOfAPage) {
+    // 38 filler rows leave 9.3 mm: room for the two headers (3 + 3 mm) but not for their first line.
+    TablePipeline rows({S("GRP"), S("SUB"), S("TXT"), S("VAL")});
+    for (int i = 0; i < 38; ++i) rows.addRow({S("A"), S("a"), S("filler"), 0.0});
+    rows.addRow({S("B"), S("b"), S("first of B"), 0.0});
+    Report r(&rows);
+    addFrame(r);
+    Group& outer = r.addGroup(S("g1"), S("GRP"));
+    Group& inner = r.addGroup(S("g2"), S("SUB"));
+    outer.setReprintHeader(false);
+    inner.setReprintHeader(false);
+    outer.header().setHeight(3);
+    outer.header().addDBText(S("outerHdr"), {0, 0, 20, 3}, S("GRP"));
+    inner.header().setHeight(3);
+    inner.header().addDBText(S("innerHdr"), {0, 0, 20, 3}, S("SUB"));
+    r.detail().setHeight(4);
+    r.detail().addDBText(S("txt"), {10, 0, 20, 4}, S("TXT"));
+    const Document d = layout(r);
+    ASSERT_EQ(d.pageCount(), 2);
+    EXPECT_EQ(countTexts(d.pages[0], S("outerHdr")), 1);  // A only
+    ASSERT_EQ(countTexts(d.pages[1], S("outerHdr")), 1);
+    EXPECT_EQ(d.pages[1].firstText(S("outerHdr"))->text, S("B"));
+    EXPECT_EQ(d.pages[1].firstText(S("innerHdr"))->text, S("b"));
+    EXPECT_EQ(d.pages[1].firstText(S("txt"))->text, S("first of B"));
+}
+
 TEST(Sums, LookAheadInHeaderRunningInFooterAndHiddenRowsCount) {
     TablePipeline rows = rowsOf({{S("A"), S("x"), S("a1"), 10.25},
                                  {S("A"), S("x"), S("a2"), -0.25},
