@@ -130,10 +130,7 @@ void TempYearDb::journal(const JournalRow& row)
 
 void TempYearDb::journal(const std::vector<JournalRow>& rows)
 {
-    auto batch = admin().batch(QStringLiteral(
-        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, CODRE, DEBIT, CREDI, FONGRUPO, VINGRUPO, "
-        "VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP, CONTA, CONTA_XML, DVCONTA_XML) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    auto batch = admin().batch(yeardb::journalInsertSql());
     for (const JournalRow& r : rows) {
         const QDate datae = r.datae.isValid() ? r.datae : QDate(year_, 1, 15);
         batch->add({integer(r.ug), datae, qint64(r.mes ? r.mes : datae.month()), qint64(r.ie), text(r.balco),

@@ -64,6 +64,14 @@ QStringList splitStatements(const QString& script)
     return statements;
 }
 
+QString journalInsertSql()
+{
+    return QStringLiteral(
+        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, CODRE, DEBIT, CREDI, FONGRUPO, VINGRUPO, "
+        "VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC, FICHA_DES, PKEMP, CONTA, CONTA_XML, DVCONTA_XML) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
+
 fbdriver::ConnectParams adminParams(const QString& path)
 {
     fbdriver::ConnectParams params;

@@ -16,6 +16,11 @@ QString schemaSql();
 // The statements of a script: split at ";" outside quotes and comments, blanks trimmed.
 QStringList splitStatements(const QString& script);
 
+// The INSERT of one journal row (CONDIA_TCE) with its 19 parameters, in this order: UG, DATAE,
+// MES, IE, BALCO, CODRE, DEBIT, CREDI, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, CDSUBFUNCAO,
+// CDCATEC, FICHA_DES, PKEMP, CONTA, CONTA_XML, DVCONTA_XML.
+QString journalInsertSql();
+
 // The connection's settings for SYSDBA on a local file, through the platform's client library.
 fbdriver::ConnectParams adminParams(const QString& path);
 
