@@ -127,9 +127,10 @@ QPixmap banner(const QSize& size)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fundo(0, 0, pm.width(), 0);
+    // ends in the banner's own teal, where the panels at its right take over
     fundo.setColorAt(0, kTeal.darker(125));
-    fundo.setColorAt(0.6, kTeal);
-    fundo.setColorAt(1, kTeal.lighter(115));
+    fundo.setColorAt(0.55, kTeal.lighter(110));
+    fundo.setColorAt(1, kTeal);
     p.fillRect(pm.rect(), fundo);
 
     const qreal h = pm.height();
