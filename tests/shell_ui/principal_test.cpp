@@ -16,12 +16,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/app_error.h"
 #include "platform/files.h"
 #include "platform/message_service.h"
 #include "shell/core/base_dados.h"
 #include "shell/ui/acoes.h"
+#include "shell/ui/consulta_contas.h"
 #include "shell/ui/cor_do_foco.h"
 #include "shell/ui/figuras.h"
+#include "shell/ui/parametros_dialog.h"
 #include "shell/ui/principal_ens2013.h"
 #include "support/temp_year_db.h"
 
@@ -196,6 +199,52 @@ TEST_F(Principal, AWrongTokenAsksTheEndButTheWindowStillSetsItselfUp)
     EXPECT_EQ(mensagens.texts(), QStringList{"Este programa só pode ser executado pelo Módulo Principal !"});
     EXPECT_EQ(janela->textoPainel(2), "Usuário: ana");
     QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+}
+
+TEST_F(Principal, TheMenuOpensTheParametersDialogAndTheInquiryModally)
+{
+    abre();
+    QStringList abertas;
+    QTimer resposta;
+    QObject::connect(&resposta, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* parametros = qobject_cast<TfrmParamentros*>(modal)) {
+            abertas << "TfrmParamentros";
+            parametros->Button1->click();
+        } else if (auto* consulta = qobject_cast<TFrmConsultaContas*>(modal)) {
+            abertas << "TFrmConsultaContas";
+            consulta->reject();
+        }
+    });
+    resposta.start(0);
+    janela->ConfiguraoparaoQuadro21->trigger();
+    janela->ConsultaparaConferencia1->trigger();
+    EXPECT_EQ(abertas, (QStringList{"TfrmParamentros", "TFrmConsultaContas"}));
+    EXPECT_EQ(frmParamentros, nullptr);  // destroyed once closed
+    EXPECT_EQ(FrmConsultaContas, nullptr);
+}
+
+// An error no action caught: the application object shows it and the program goes on.
+class Falha : public QObject {
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw platform::AppError("falha sem tratamento");
+        return QObject::event(e);
+    }
+};
+
+TEST(ErroPadrao, AnErrorNoActionCaughtReachesTheErrorBox)
+{
+    platform::MessageRecorder mensagens;
+    Falha alvo;
+    QEvent evento(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&alvo, &evento));
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_EQ(mensagens.messages()[0].text, "falha sem tratamento");
+    EXPECT_EQ(mensagens.messages()[0].caption, QString::fromUtf8(shell::kTituloAplicacao));
+    EXPECT_EQ(mensagens.messages()[0].icon, platform::MsgIcon::Critical);
 }
 
 TEST(CorDoFoco, TheFocusedInputGetsMoneyGreenAndGivesItBack)

@@ -259,4 +259,22 @@ TEST_F(DialogoQuadro1, AStatementFailingBehindTheWaitWindowLeavesTheDialogUsable
     EXPECT_EQ(documentos.size(), 1u);
 }
 
+TEST_F(DialogoQuadro1, ADatabaseThatGoesAwayBetweenTwoPrintsIsReportedAndNothingBreaks)
+{
+    TFrmQuadro& d = abre();
+    imprime(1);
+    ASSERT_EQ(documentos.size(), 1u);
+    // Every other attachment of the database is cut off, the dialog's among them.
+    db.exec("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    Mensagens mensagens;
+    imprime(1);
+    ASSERT_FALSE(mensagens.vistas.empty());
+    EXPECT_EQ(mensagens.vistas.back().icon, platform::MsgIcon::Critical);
+    EXPECT_TRUE(mensagens.vistas.back().text.contains("connection shutdown")) << mensagens.textos().join("|");
+    EXPECT_EQ(mensagens.comAguarde.back(), false);
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_EQ(documentos.size(), 1u);
+    EXPECT_TRUE(d.isVisible());
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "platform/message_service.h"
@@ -119,6 +121,16 @@ TEST(ListaQuadros, TheLinkPointsAtTheCourtsWorksheet)
     EXPECT_TRUE(TFrmImprime::enderecoPlanilha().startsWith("http"));
     EXPECT_TRUE(lista.RzURLLabel1->text().contains(
         "Clique aqui para fazer download da Planilha disponibilizada no site da AUDESP [Versão 05.08.2013.xls]"));
+}
+
+TEST(ListaQuadros, HelpWithoutTheHelpFileSaysSo)
+{
+    TFrmImprime lista;
+    platform::MessageRecorder mensagens;
+    lista.spHelp->click();
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_EQ(mensagens.messages()[0].caption, "Arquivo de Ajuda");
+    EXPECT_TRUE(mensagens.messages()[0].text.contains("ZOLV_HELP_ENSINO.chm"));
 }
 
 TEST(ListaQuadros, DestroyingTheListForgetsIt)
