@@ -5,7 +5,10 @@
 // Exit status: 0 done, 1 error, 2 unknown table, 3 period refused by the journal check.
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <cstdio>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "platform/app_error.h"
 #include "platform/files.h"
 #include "platform/message_service.h"
+#include "platform/platform_names.h"
 #include "shell/core/base_dados.h"
 
 namespace {
@@ -92,14 +96,30 @@ Argumentos leArgumentos(const QStringList& args)
 }
 
 // The settings file's folder stands for the program folder, as the program finds its file.
-void defineConfiguracao(const QString& ini)
+// The driver comes from the harness's own folder: when the settings file's folder does not
+// hold it, a temporary folder with a copy of the file and a link to the driver stands in.
+QString defineConfiguracao(const QString& ini, QTemporaryDir& temporaria)
 {
     const QFileInfo arquivo(ini);
     if (!arquivo.isFile())
         throw platform::AppError(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(ini));
     if (arquivo.fileName().compare(QLatin1String("ZOLV.INI"), Qt::CaseInsensitive) != 0)
         throw platform::AppError(QStringLiteral("O arquivo de configuração deve se chamar ZOLV.INI: %1").arg(ini));
-    platform::setProgramFolder(arquivo.absolutePath() + QLatin1Char('/'));
+
+    const QString driver = QString::fromLatin1(platform::kDriverLibrary);
+    const QDir pasta = arquivo.absoluteDir();
+    const QString proprio = QCoreApplication::applicationDirPath() + QLatin1Char('/') + driver;
+    const QFileInfo existente(pasta.filePath(driver));
+    if (existente.exists() && existente.canonicalFilePath() == QFileInfo(proprio).canonicalFilePath())
+        return pasta.absolutePath() + QLatin1Char('/');
+
+    if (!temporaria.isValid())
+        throw platform::AppError(QStringLiteral("Não é possível criar uma pasta temporária."));
+    const QDir destino(temporaria.path());
+    if (!QFile::copy(arquivo.absoluteFilePath(), destino.filePath(arquivo.fileName()))
+        || !QFile::link(proprio, destino.filePath(driver)))
+        throw platform::AppError(QStringLiteral("Não é possível preparar a pasta temporária %1.").arg(temporaria.path()));
+    return destino.absolutePath() + QLatin1Char('/');
 }
 
 class AcompanhamentoTexto : public AcompanhamentoImpressao {
@@ -116,7 +136,8 @@ int executa(const QStringList& args)
                  .arg(a.quadro, QuadrosRegistrados().join(QStringLiteral(", "))));
         return 2;
     }
-    defineConfiguracao(a.ini);
+    QTemporaryDir temporaria;
+    platform::setProgramFolder(defineConfiguracao(a.ini, temporaria));
 
     std::unique_ptr<Tdm> modulo(new Tdm);
     dm = modulo.get();
