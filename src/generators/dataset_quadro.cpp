@@ -45,12 +45,12 @@ void DefinePercentual(ds::Field& campo, double valor, double base)
 
 QString FormataValor(double valor)
 {
-    return formatFloat(QStringLiteral("#,##0.00"), Arredonda(valor, 2));
+    return platform::formatFloat(QStringLiteral("#,##0.00"), Arredonda(valor, 2));
 }
 
 QString FormataPercentual(double valor)
 {
-    return formatFloat(QStringLiteral("0.00 %"), Arredonda(valor, 2));
+    return platform::formatFloat(QStringLiteral("0.00 %"), Arredonda(valor, 2));
 }
 
 std::vector<double> SomaFiltrada(ds::Dataset& cds, const QString& filtro, const QStringList& campos)
