@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "shell/core/base_dados.h"
 #include "support/temp_year_db.h"
@@ -28,22 +29,14 @@ public:
     // One journal entry; `codre` as the journal keeps it (digits only).
     void lanca(const QDate& data, const QString& balco, const QString& codre, double debito, double credito)
     {
-        db_->exec(QStringLiteral("INSERT INTO CONDIA_TCE (DATAE, MES, IE, BALCO, CODRE, DEBIT, CREDI) "
-                                 "VALUES ('%1', %2, 10, '%3', '%4', %5, %6)")
-                      .arg(data.toString(QStringLiteral("yyyy-MM-dd")))
-                      .arg(data.month())
-                      .arg(balco, codre)
-                      .arg(debito, 0, 'f', 2)
-                      .arg(credito, 0, 'f', 2));
+        db_->journal({.datae = data, .balco = balco, .codre = codre, .debit = debito, .credi = credito});
     }
 
-    // A revenue of the register: its dotted code, its name, and the digits-only code as the
-    // refresh would leave it (or any other text, to see the refresh at work).
-    void receita(const QString& codre, const QString& nome, const QString& codrenumero)
+    // A revenue of the register, with its digits-only code as the refresh leaves it, or with
+    // another text (empty for Null) to see the refresh at work.
+    void receita(const QString& codre, const QString& nome, std::optional<QString> codrenumero = std::nullopt)
     {
-        db_->exec(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRENUMERO) VALUES ('%1', '%2', %3)")
-                      .arg(codre, QString(nome).replace(QLatin1Char('\''), QLatin1String("''")),
-                           codrenumero.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + codrenumero + QLatin1Char('\'')));
+        db_->rectab(codre, nome, codrenumero);
     }
 
 private:
@@ -91,10 +84,10 @@ inline void DiarioQuadro1(BaseDiario& b)
     b.lanca(jan, "621200000", "17220113", 0, 999.00);
     b.lanca(jan, "621200000", "17220199", 0, 111.00);
 
-    b.receita("1112.02.00.00", "Imposto Predial e Territorial Urbano", "1112020000");
-    b.receita("1931.11.00.00", "Receita da Dívida Ativa do IPTU", "1931110000");
-    b.receita("1911.38.00.00", "Multas e Juros de Mora do IPTU", "1911380000");
-    b.receita("1913.11.00.00", "Multas da Dívida Ativa do IPTU", "1913110000");
-    b.receita("1721.01.02.00", "Cota-Parte do FPM, \"mensal\"", "1721010200");
-    b.receita("1722.01.01.00", "Cota-Parte do ICMS", "1722010100");
+    b.receita("1112.02.00.00", "Imposto Predial e Territorial Urbano");
+    b.receita("1931.11.00.00", "Receita da Dívida Ativa do IPTU");
+    b.receita("1911.38.00.00", "Multas e Juros de Mora do IPTU");
+    b.receita("1913.11.00.00", "Multas da Dívida Ativa do IPTU");
+    b.receita("1721.01.02.00", "Cota-Parte do FPM, \"mensal\"");
+    b.receita("1722.01.01.00", "Cota-Parte do ICMS");
 }

@@ -26,7 +26,8 @@ protected:
     void SetUp() override
     {
         DiarioQuadro1(base);
-        ini = base.db().programFolder() + "ZOLV.INI";
+        base.db().closeAdmin();  // the harness's engine opens the file on its own
+        ini = base.db().iniPath();
     }
     BaseDiario base;
     QString ini;

@@ -78,7 +78,7 @@ protected:
         DiarioQuadro1(base);
         // Stale or missing digits-only codes: the refresh must put them right.
         base.receita("1722.01.02.00", "Cota-Parte do IPVA", "9999");
-        base.receita("1113.05.00.00", "Imposto sobre Serviços", QString());
+        base.receita("1113.05.00.00", "Imposto sobre Serviços", QString(""));
         base.conecta();
         quadro = ProcuraQuadro("1");
         ASSERT_NE(quadro, nullptr);
