@@ -49,8 +49,9 @@ void confere(const std::vector<Linha>& obtido, const std::vector<Linha>& esperad
         EXPECT_EQ(o.titulo, e.titulo);
         for (auto [ov, ev] : {std::pair{o.inicial, e.inicial}, {o.atual, e.atual}, {o.acumulado, e.acumulado}}) {
             ASSERT_EQ(ov.has_value(), ev.has_value());
-            if (ev)
+            if (ev) {
                 EXPECT_DOUBLE_EQ(*ov, *ev);
+            }
         }
     }
 }
