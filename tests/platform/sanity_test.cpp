@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "platform/qt_printers.h"
 #include "platform/platform_names.h"
 #include <cstring>
 

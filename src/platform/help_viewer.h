@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+
+// Opens the compiled help file `path` at `topic` (such as "::/zolv8.htm") in the desktop's
+// viewer for that kind of file, without waiting for it. Viewers that take a page are given
+// the topic; the desktop's generic opener shows the file's start page. False when the file
+// is missing or the machine has no viewer for it.
+bool openHelpFile(const QString& path, const QString& topic);
+
+}  // namespace platform
