@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "platform/br_format.h"
 #include "platform/message_service.h"
 #include "shell/core/base_dados.h"
 #include "shell/ui/aguarde_vista.h"

@@ -1,12 +1,10 @@
 #include "shell/ui/aguarde_vista.h"
 
+#include "shell/ui/desenhos.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QScreen>
 
 TfrmAguardeVista* frmAguardeVista = nullptr;
@@ -14,52 +12,6 @@ TfrmAguardeVista* frmAguardeVista = nullptr;
 namespace {
 
 const QColor kMoneyGreen(192, 220, 192);
-
-QPixmap fundo()
-{
-    QPixmap pix(400, 105);
-    QPainter p(&pix);
-    QLinearGradient g(0, 0, 0, pix.height());
-    g.setColorAt(0.0, kMoneyGreen.lighter(112));
-    g.setColorAt(1.0, kMoneyGreen.darker(108));
-    p.fillRect(pix.rect(), g);
-    p.setPen(QColor(0, 123, 123));
-    p.drawRect(pix.rect().adjusted(0, 0, -1, -6));
-    return pix;
-}
-
-// A small hourglass in the suite's teal.
-QPixmap ampulheta()
-{
-    QPixmap pix(76, 77);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor teal(0, 123, 123);
-    p.setPen(QPen(teal, 3));
-    p.drawLine(22, 12, 54, 12);
-    p.drawLine(22, 65, 54, 65);
-    QPainterPath vidro;
-    vidro.moveTo(26, 14);
-    vidro.lineTo(50, 14);
-    vidro.lineTo(40, 38);
-    vidro.lineTo(50, 63);
-    vidro.lineTo(26, 63);
-    vidro.lineTo(36, 38);
-    vidro.closeSubpath();
-    p.setPen(QPen(teal, 2));
-    p.setBrush(QColor(255, 255, 255, 150));
-    p.drawPath(vidro);
-    QPainterPath areia;
-    areia.moveTo(30, 62);
-    areia.lineTo(46, 62);
-    areia.lineTo(38, 50);
-    areia.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 160, 60));
-    p.drawPath(areia);
-    return pix;
-}
 
 }  // namespace
 
@@ -76,22 +28,19 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
     Img = new QLabel(this);
     Img->setObjectName(QStringLiteral("Img"));
     Img->setGeometry(0, 0, 400, 105);
-    Img->setPixmap(fundo());
+    Img->setPixmap(desenhos::fundoAguarde());
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 12, 76, 77);
     Image1->setScaledContents(true);
-    Image1->setPixmap(ampulheta());
+    Image1->setPixmap(desenhos::ampulheta());
 
     lblCaption = new QLabel(QStringLiteral("Aguarde..."), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setGeometry(8, 35, 384, 19);
     lblCaption->setAlignment(Qt::AlignCenter);
-    QFont titulo(QStringLiteral("Tahoma"));
-    titulo.setPixelSize(16);
-    titulo.setBold(true);
-    lblCaption->setFont(titulo);
+    lblCaption->setFont(desenhos::tahoma(16, true));
 
     Lmens1 = new QLabel(QStringLiteral("..."), this);
     Lmens1->setObjectName(QStringLiteral("Lmens1"));

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -23,6 +22,7 @@
 #include "shell/ui/aguarde_vista.h"
 #include "shell/ui/caixa_erro.h"
 #include "shell/ui/date_edit.h"
+#include "shell/ui/desenhos.h"
 
 TFrmConsultaContas* FrmConsultaContas = nullptr;
 
@@ -136,28 +136,6 @@ QString texto(const fbdriver::Value& v)
                 return {};
         },
         v);
-}
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-QIcon lupa()
-{
-    QPixmap pix(18, 18);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 123, 123), 2));
-    p.setBrush(QColor(220, 240, 240));
-    p.drawEllipse(QRectF(2, 2, 10, 10));
-    p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(11.5, 11.5), QPointF(16, 16));
-    return QIcon(pix);
 }
 
 }  // namespace
@@ -309,7 +287,7 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent) : QDialog(parent)
     FrmConsultaContas = this;
     setObjectName(QStringLiteral("FrmConsultaContas"));
     setWindowTitle(QStringLiteral("Consulta Contas do Plano de Contas"));
-    setFont(tahoma(11));
+    setFont(desenhos::tahoma(11));
     resize(909, 439);
 
     auto* painel = new QFrame(this);
@@ -350,7 +328,7 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent) : QDialog(parent)
     adiciona(edVinGrupo = new QLineEdit(painel), "edVinGrupo", QStringLiteral("VinGrupo"), 58, false);
     adiciona(edVinGodigo = new QLineEdit(painel), "edVinGodigo", QStringLiteral("VinGódigo"), 62, false);
 
-    BitBtn1 = new QPushButton(lupa(), QStringLiteral("Pesquisa"), painel);
+    BitBtn1 = new QPushButton(desenhos::lupa(), QStringLiteral("Pesquisa"), painel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setCursor(Qt::PointingHandCursor);
     BitBtn1->setFixedSize(92, 27);
@@ -385,7 +363,7 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent) : QDialog(parent)
     DBText1 = new QLabel(rodape);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DBText1->setFont(tahoma(13, true));
+    DBText1->setFont(desenhos::tahoma(13, true));
     QPalette navy = DBText1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     DBText1->setPalette(navy);

@@ -3,29 +3,12 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPixmap>
+
+#include "shell/ui/desenhos.h"
 
 namespace {
 
 const QString kEmpty = QStringLiteral("00/00/0000");
-
-QIcon calendarIcon()
-{
-    QPixmap pix(16, 16);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    const QColor teal(0, 123, 123);
-    p.setPen(teal);
-    p.setBrush(Qt::white);
-    p.drawRect(1, 2, 13, 12);
-    p.fillRect(1, 2, 14, 4, teal);
-    p.setPen(Qt::darkGray);
-    for (int y = 8; y <= 12; y += 2)
-        for (int x = 3; x <= 12; x += 3)
-            p.drawPoint(x, y);
-    return QIcon(pix);
-}
 
 }  // namespace
 
@@ -35,7 +18,7 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent), calendar_(new QCalendar
     setInputMask(QStringLiteral("99/99/9999;0"));
     setText(QString());
 
-    QAction* drop = addAction(calendarIcon(), QLineEdit::TrailingPosition);
+    QAction* drop = addAction(desenhos::calendario(), QLineEdit::TrailingPosition);
     drop->setToolTip(tr("Calendário"));
     connect(drop, &QAction::triggered, this, &DateEdit::showCalendar);
 

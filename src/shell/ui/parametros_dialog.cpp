@@ -9,6 +9,7 @@
 
 #include "shell/core/trata_erros.h"
 #include "shell/ui/caixa_erro.h"
+#include "shell/ui/desenhos.h"
 
 TfrmParamentros* frmParamentros = nullptr;
 
@@ -16,14 +17,6 @@ namespace {
 
 const QString kSecao = QStringLiteral("QUORVEL");
 const QString kChave = QStringLiteral("QUADRO2");
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 }  // namespace
 
@@ -33,14 +26,14 @@ TfrmParamentros::TfrmParamentros(QWidget* parent)
     frmParamentros = this;
     setObjectName(QStringLiteral("frmParamentros"));
     setWindowTitle(QStringLiteral("Parâmetros"));
-    setFont(tahoma(11));
+    setFont(desenhos::tahoma(11));
     setFixedSize(365, 185);
 
     Panel1 = new QLabel(QStringLiteral("Parâmetro para o Quadro 2"), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 365, 37);
     Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFont(tahoma(13, true));
+    Panel1->setFont(desenhos::tahoma(13, true));
     Panel1->setAutoFillBackground(true);
     QPalette pal = Panel1->palette();
     pal.setColor(QPalette::Window, QColor(0, 127, 127));
