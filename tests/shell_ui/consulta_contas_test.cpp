@@ -178,6 +178,7 @@ TEST_F(ConsultaContas, FiltersSelectTheRightRowsAndTotal)
          }), {"6221301", "6221301"}, "R$ 140,25"},
         {"quote in an account", f([](auto& x) { x.conta = "6' OR '1'='1"; }), {}, ""},
         {"quote in a linkage", f([](auto& x) { x.vinGrupo = "2'"; }), {}, ""},
+        {"prefix longer than the column", f([](auto& x) { x.conta = "6221301000000000000000"; x.fon = "0123"; }), {}, ""},
     };
     for (const CasoFiltro& c : casos) {
         SCOPED_TRACE(c.nome);
