@@ -98,7 +98,8 @@ Layout analyze(const QString& section)
     return layout;
 }
 
-// Values that fixed-point text cannot hold: the framework's general form ("1E18", "1,5E-20").
+// The framework's general form, 15 significant digits ("1234,5", "1E18", "1,5E-20"): for an
+// empty pattern and for values that fixed-point text cannot hold.
 QString generalForm(double value)
 {
     if (std::isnan(value))
@@ -197,6 +198,8 @@ QString render(const QString& section, const Layout& layout, const DecimalText& 
 
 QString formatFloat(const QString& pattern, double value)
 {
+    if (pattern.isEmpty())
+        return generalForm(value);
     const QStringList sections = splitSections(pattern);
     const auto usable = [&](int i) { return sections.size() > i && !sections[i].isEmpty(); };
 

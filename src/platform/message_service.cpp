@@ -53,28 +53,34 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+struct ButtonPair {
+    int ours;
+    QMessageBox::StandardButton theirs;
+};
+constexpr ButtonPair kButtons[] = {{MsgOk, QMessageBox::Ok}, {MsgYes, QMessageBox::Yes},
+                                   {MsgNo, QMessageBox::No}, {MsgCancel, QMessageBox::Cancel}};
+
 int showBox(const Message& message)
 {
     QMessageBox box(boxIcon(message.icon), message.caption, normalizeBreaks(message.text));
     box.setTextFormat(Qt::PlainText);
-    struct Pair { int ours; QMessageBox::StandardButton theirs; };
-    const Pair pairs[] = {{MsgOk, QMessageBox::Ok}, {MsgYes, QMessageBox::Yes},
-                          {MsgNo, QMessageBox::No}, {MsgCancel, QMessageBox::Cancel}};
-    int buttons = message.buttons ? message.buttons : int(MsgOk);
+    const int buttons = message.buttons ? message.buttons : int(MsgOk);
     QMessageBox::StandardButtons standard;
-    for (const Pair& p : pairs) {
+    for (const ButtonPair& p : kButtons) {
         if (buttons & p.ours)
             standard |= p.theirs;
     }
     box.setStandardButtons(standard);
-    box.setDefaultButton(QMessageBox::StandardButton(
-        [&] { for (const Pair& p : pairs) if (buttons & p.ours) return int(p.theirs); return int(QMessageBox::Ok); }()));
+    for (const ButtonPair& p : kButtons) {
+        if (p.ours == firstButton(buttons))
+            box.setDefaultButton(p.theirs);
+    }
     const int pressed = box.exec();
-    for (const Pair& p : pairs) {
+    for (const ButtonPair& p : kButtons) {
         if (pressed == p.theirs)
             return p.ours;
     }
-    // Closed without a button (Esc / window close): Cancel or No when offered.
+    // Closed without a button (Esc, the window's close box): Cancel or No when offered.
     if (buttons & MsgCancel)
         return MsgCancel;
     if (buttons & MsgNo)

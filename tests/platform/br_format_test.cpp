@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt_printers.h"
-
 #include "platform/br_format.h"
 
 #include <QLocale>
@@ -68,6 +67,9 @@ const FloatCase kFloatCases[] = {
     {"#,##0.00;;zero", -3, "-3,00"},  // empty negative section: the first, with its sign
     {"'R$' #,##0.00", 1234, "R$ 1.234,00"},
     {"\"a;b\" 0", 1, "a;b 1"},       // a quoted ";" does not split sections
+    {"", 1234.5, "1234,5"},           // no pattern: general form
+    {"", 0.1, "0,1"},
+    {"", 1e-5, "1E-5"},
 };
 
 }  // namespace

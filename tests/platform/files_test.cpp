@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt_printers.h"
-
 #include "platform/files.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt_printers.h"
-
 #include "platform/message_service.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 using platform::MessageService;
@@ -19,6 +19,7 @@ struct Seen {
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Answers the next box by `press` (or closes it with Esc when NoButton) and records what it showed.
@@ -34,6 +35,7 @@ void answerNextBox(Seen* seen, QMessageBox::StandardButton press)
         seen->title = box->windowTitle();
         seen->icon = box->icon();
         seen->buttons = box->standardButtons();
+        seen->defaultButton = box->standardButton(box->defaultButton());
         if (press == QMessageBox::NoButton)
             box->reject();
         else
@@ -57,15 +59,18 @@ TEST(MessageBox, ShowsTextCaptionIconAndButtonsAndReturnsThePressedOne)
         QMessageBox::Icon shownIcon;
         QMessageBox::StandardButtons shownButtons;
         int answer;
+        QMessageBox::StandardButton defaultButton;
     } cases[] = {
-        {MsgIcon::Warning, platform::MsgOk, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, platform::MsgOk},
+        {MsgIcon::Warning, platform::MsgOk, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, platform::MsgOk,
+         QMessageBox::Ok},
         {MsgIcon::Question, platform::MsgYes | platform::MsgNo, QMessageBox::No, QMessageBox::Question,
-         QMessageBox::Yes | QMessageBox::No, platform::MsgNo},
+         QMessageBox::Yes | QMessageBox::No, platform::MsgNo, QMessageBox::Yes},
         {MsgIcon::Critical, platform::MsgOk | platform::MsgCancel, QMessageBox::NoButton, QMessageBox::Critical,
-         QMessageBox::Ok | QMessageBox::Cancel, platform::MsgCancel},
+         QMessageBox::Ok | QMessageBox::Cancel, platform::MsgCancel, QMessageBox::Ok},
         {MsgIcon::Information, platform::MsgOk, QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok,
-         platform::MsgOk},
-        {MsgIcon::None, platform::MsgOk, QMessageBox::Ok, QMessageBox::NoIcon, QMessageBox::Ok, platform::MsgOk},
+         platform::MsgOk, QMessageBox::Ok},
+        {MsgIcon::None, platform::MsgNo | platform::MsgCancel, QMessageBox::Cancel, QMessageBox::NoIcon,
+         QMessageBox::No | QMessageBox::Cancel, platform::MsgCancel, QMessageBox::No},
     };
     for (const auto& c : cases) {
         Seen seen;
@@ -76,5 +81,6 @@ TEST(MessageBox, ShowsTextCaptionIconAndButtonsAndReturnsThePressedOne)
         EXPECT_EQ(seen.title, "Título");
         EXPECT_EQ(seen.icon, c.shownIcon);
         EXPECT_EQ(seen.buttons, c.shownButtons);
+        EXPECT_EQ(seen.defaultButton, c.defaultButton);
     }
 }

@@ -64,8 +64,8 @@ void AbreAjuda(const QString& topic)
     }
     if (!platform::openHelpFile(help, topic)) {
         platform::MessageService::show(
-            QStringLiteral("Não há neste computador um programa para exibir o Arquivo de Ajuda do Módulo "
-                           "Ensino (ZOLV_HELP_ENSINO.chm). \r\nInstale um visualizador de arquivos CHM."),
+            QStringLiteral("O Arquivo de Ajuda do Módulo Ensino (ZOLV_HELP_ENSINO.chm) não pode ser aberto: "
+                           "\r\nNão há neste computador um visualizador de arquivos de ajuda (.chm)."),
             caption, platform::MsgIcon::Warning, platform::MsgOk);
     }
 }

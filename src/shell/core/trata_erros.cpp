@@ -32,8 +32,9 @@ QString markerRoot(const QString& folder)
     return at < 0 ? folder : folder.left(at) + marker;
 }
 
-// The framework's StrToInt: leading blanks, an optional sign, decimal digits.
-int toInteger(const QString& text)
+// The framework's StrToInt: leading blanks, an optional sign, decimal digits. `what` says
+// where the text came from.
+int toInteger(const QString& text, const QString& what)
 {
     QString t = text;
     while (t.startsWith(QLatin1Char(' ')))
@@ -44,7 +45,7 @@ int toInteger(const QString& text)
     if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
         value = t.toInt(&ok);
     if (!ok)
-        throw platform::AppError(QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+        throw platform::AppError(QStringLiteral("'%1' não é um valor inteiro válido (%2)").arg(text, what));
     return value;
 }
 
@@ -79,8 +80,8 @@ Settings readSettings()
 QString yearOfCode(const QString& code, const QString& ano)
 {
     const QString offset = code.mid(2);
-    const int n = offset.isEmpty() ? 1 : toInteger(offset);
-    return QString::number(toInteger(ano) - n);
+    const int n = offset.isEmpty() ? 1 : toInteger(offset, QStringLiteral("código de caminho ") + code);
+    return QString::number(toInteger(ano, QStringLiteral("Ano em ZOLV.INI")) - n);
 }
 
 }  // namespace
