@@ -28,36 +28,54 @@ namespace {
 // plus an entry without an account, which is never listed.
 void carregaDiario(TempYearDb& db)
 {
-    const char* sql[] = {
-        "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('01', 'PROPRIOS')",
-        "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('02', 'ESTADUAL')",
-        "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('05', 'FEDERAL')",
-        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('220', '000', 'ENSINO')",
-        "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('262', '000', 'FUNDEB')",
-        "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.11.00', 'VENCIMENTOS')",
-        "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30.00', 'MATERIAL DE CONSUMO')",
-        "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('4.4.90.52.00', 'EQUIPAMENTOS')",
-        "INSERT INTO TABSUBFUNCAO (SUBFUNCAO, NOME) VALUES ('361', 'ENSINO FUNDAMENTAL')",
-        "INSERT INTO TABSUBFUNCAO (SUBFUNCAO, NOME) VALUES ('365', 'EDUCACAO INFANTIL')",
-        "INSERT INTO DESDIS (FICHA, FUNCAO, SUBFUNCAO, CATEC) VALUES (10, '12', '365', '3.3.90.30.00')",
-        "INSERT INTO DESPES (PKEMP, CATEC, CATEC_ANT, CFPRO_ANT) VALUES (100, '4.4.90.52.00', NULL, '12.306.0001.2001')",
-        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, DEBIT, CREDI, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC)"
-        " VALUES (1, '2013-01-15', 1, 4, '6221301', 0, 100.00, '01', '220', '000', '12', '361', '3.1.90.11.00')",
-        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, DEBIT, CREDI, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC)"
-        " VALUES (1, '2013-01-15', 1, 4, '6221301', 0, 50.25, '01', '220', '000', '12', '361', '3.1.90.11.00')",
-        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, DEBIT, CREDI, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC)"
-        " VALUES (1, '2013-02-10', 2, 4, '6221301', 10.00, 0, '01', '220', '000', '12', '361', '3.1.90.11.00')",
-        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, DEBIT, CREDI, FONGRUPO, VINGRUPO, VINCODIGO, FICHA_DES)"
-        " VALUES (1, '2013-03-31', 3, 4, '6221302', 0, 200.00, '02', '262', '000', 10)",
-        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, DEBIT, CREDI, FONGRUPO, PKEMP)"
-        " VALUES (1, '2013-04-01', 4, 4, '6221303', 0, 300.00, '05', 100)",
-        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, DEBIT, CREDI, FONGRUPO, VINGRUPO, VINCODIGO, CDFUNCAO, CDSUBFUNCAO, CDCATEC)"
-        " VALUES (1, '2013-01-20', 1, 4, '5221101', 0, 1000.00, '01', '220', '000', '10', '301', '3.1.90.11.00')",
-        "INSERT INTO CONDIA_TCE (UG, DATAE, MES, IE, BALCO, DEBIT, CREDI, FONGRUPO)"
-        " VALUES (1, '2013-01-15', 1, 4, NULL, 0, 999.00, '01')",
+    db.fongrupo("01", "PROPRIOS");
+    db.fongrupo("02", "ESTADUAL");
+    db.fongrupo("05", "FEDERAL");
+    db.vincodigo("220", "000", "ENSINO");
+    db.vincodigo("262", "000", "FUNDEB");
+    db.tabcatec("3.1.90.11.00", "VENCIMENTOS");
+    db.tabcatec("3.3.90.30.00", "MATERIAL DE CONSUMO");
+    db.tabcatec("4.4.90.52.00", "EQUIPAMENTOS");
+    db.tabsubfuncao("361", "ENSINO FUNDAMENTAL");
+    db.tabsubfuncao("365", "EDUCACAO INFANTIL");
+    db.desdis(10, "12", "365", "3.3.90.30.00");
+    db.despes(100, "4.4.90.52.00", std::nullopt, "12.306.0001.2001");
+
+    auto entrada = [](int mes, int dia, const char* balco, double debit, double credi,
+                      const char* fon) {
+        JournalRow r;
+        r.datae = QDate(2013, mes, dia);
+        r.ug = 1;
+        if (balco)
+            r.balco = QString::fromLatin1(balco);
+        r.debit = debit;
+        r.credi = credi;
+        r.fongrupo = QString::fromLatin1(fon);
+        return r;
     };
-    for (const char* s : sql)
-        db.exec(QString::fromUtf8(s));
+    auto codigos = [](JournalRow r, const char* funcao, const char* sub) {
+        r.vingrupo = QStringLiteral("220");
+        r.vincodigo = QStringLiteral("000");
+        r.cdfuncao = QString::fromLatin1(funcao);
+        r.cdsubfuncao = QString::fromLatin1(sub);
+        r.cdcatec = QStringLiteral("3.1.90.11.00");
+        return r;
+    };
+    JournalRow desdis = entrada(3, 31, "6221302", 0, 200.00, "02");
+    desdis.vingrupo = QStringLiteral("262");
+    desdis.vincodigo = QStringLiteral("000");
+    desdis.fichaDes = 10;
+    JournalRow despes = entrada(4, 1, "6221303", 0, 300.00, "05");
+    despes.pkemp = 100;
+    db.journal(std::vector<JournalRow>{
+        codigos(entrada(1, 15, "6221301", 0, 100.00, "01"), "12", "361"),
+        codigos(entrada(1, 15, "6221301", 0, 50.25, "01"), "12", "361"),
+        codigos(entrada(2, 10, "6221301", 10.00, 0, "01"), "12", "361"),
+        desdis,
+        despes,
+        codigos(entrada(1, 20, "5221101", 0, 1000.00, "01"), "10", "301"),
+        entrada(1, 15, nullptr, 0, 999.00, "01"),
+    });
 }
 
 class ConsultaContas : public ::testing::Test {
