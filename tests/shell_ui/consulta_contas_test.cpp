@@ -214,6 +214,7 @@ TEST_F(ConsultaContas, SearchFillsGridStatusAndTotal)
     platform::MessageRecorder mensagens;
     janela_->edConta->setText(QStringLiteral("6221301"));
     janela_->BitBtn1Click();
+    QApplication::processEvents();
     EXPECT_TRUE(mensagens.messages().empty());
     EXPECT_EQ(janela_->statusText(), QStringLiteral("  2  Registros Encontrados..."));
     EXPECT_EQ(total(), QStringLiteral("R$ 140,25"));
@@ -269,6 +270,7 @@ TEST_F(ConsultaContas, NonNumericCodesGetAMessageBeforeAnyQuery)
         c.campo->setText(QString::fromUtf8(c.texto));
         platform::MessageRecorder mensagens;
         janela_->BitBtn1Click();
+        QApplication::processEvents();
         ASSERT_EQ(mensagens.messages().size(), 1u);
         EXPECT_TRUE(mensagens.messages()[0].text.contains(QString::fromUtf8(c.texto)));
         EXPECT_TRUE(mensagens.messages()[0].text.contains(QStringLiteral("número inteiro")));

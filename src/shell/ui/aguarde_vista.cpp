@@ -2,7 +2,7 @@
 
 #include "shell/ui/desenhos.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -16,8 +16,11 @@ const QColor kMoneyGreen(192, 220, 192);
 }  // namespace
 
 TfrmAguardeVista::TfrmAguardeVista(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus)
 {
+    // It takes no keys: the window that started the work keeps the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("frmAguardeVista"));
     setFixedSize(400, 100);
     setAutoFillBackground(true);
@@ -86,7 +89,8 @@ void TfrmAguardeVista::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-WaitWindowScope::WaitWindowScope() : window_(new TfrmAguardeVista)
+WaitWindowScope::WaitWindowScope()
+    : ativa_(QApplication::activeWindow()), window_(new TfrmAguardeVista)
 {
     frmAguardeVista = window_;
     window_->show();
@@ -96,4 +100,7 @@ WaitWindowScope::WaitWindowScope() : window_(new TfrmAguardeVista)
 WaitWindowScope::~WaitWindowScope()
 {
     delete window_;
+    // Where the platform activated the wait window anyway, give activation back.
+    if (ativa_ && QApplication::activeWindow() != ativa_)
+        ativa_->activateWindow();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -38,5 +39,6 @@ public:
     WaitWindowScope& operator=(const WaitWindowScope&) = delete;
 
 private:
+    QPointer<QWidget> ativa_;  // the window that was active before the work
     TfrmAguardeVista* window_;
 };

@@ -81,13 +81,14 @@ std::optional<qint64> inteiro(const QString& texto)
     return v;
 }
 
-qint64 inteiroOuErro(const QString& texto, const QString& campo)
+qint64 inteiroOuErro(const QString& texto, const char* campo, const QString& rotulo)
 {
     if (auto v = inteiro(texto))
         return *v;
-    throw EntradaInvalida{campo, QStringLiteral("O campo %1 aceita apenas um número inteiro.\r"
-                                                "Valor digitado: \"%2\"")
-                                     .arg(campo, texto)};
+    throw EntradaInvalida{QLatin1String(campo),
+                          QStringLiteral("O campo %1 aceita apenas um número inteiro.\r"
+                                         "Valor digitado: \"%2\"")
+                              .arg(rotulo, texto)};
 }
 
 std::optional<fbdriver::Decimal> comoDecimal(const fbdriver::Value& v)
@@ -144,38 +145,48 @@ ComandoConsulta montaConsulta(const FiltroConsulta& f)
 {
     ComandoConsulta c;
     QString filtro;
-    auto prefixo = [&](const QString& coluna, const QString& valor) {
+    // The cast keeps a prefix longer than its column from being refused as a truncation:
+    // it simply matches nothing.
+    auto prefixo = [&](const QString& coluna, const QString& valor, const char* campo,
+                       const QString& rotulo) {
         if (valor.isEmpty())
             return;
-        filtro += QStringLiteral(" AND (%1 STARTING WITH ?) ").arg(coluna);
+        if (valor.size() > kMaxPrefixo)
+            throw EntradaInvalida{QLatin1String(campo),
+                                  QStringLiteral("O campo %1 aceita até %2 caracteres.")
+                                      .arg(rotulo)
+                                      .arg(kMaxPrefixo)};
+        filtro += QStringLiteral(" AND (%1 STARTING WITH CAST(? AS VARCHAR(%2))) ")
+                      .arg(coluna)
+                      .arg(kMaxPrefixo);
         c.params.emplace_back(valor);
     };
 
-    prefixo(QStringLiteral("P.BALCO"), f.conta);
+    prefixo(QStringLiteral("P.BALCO"), f.conta, "edConta", QStringLiteral("Conta (Balco)"));
     if (f.dtIni.isValid() && f.dtFim.isValid()) {
         filtro += QStringLiteral(" AND (P.DATAE >= ? AND P.DATAE <= ?)");
         c.params.emplace_back(f.dtIni);
         c.params.emplace_back(f.dtFim);
     }
     if (!f.sub1.isEmpty() && !f.sub2.isEmpty()) {
-        const qint64 de = inteiroOuErro(f.sub1, QStringLiteral("SubFunção"));
-        const qint64 ate = inteiroOuErro(f.sub2, QStringLiteral("SubFunção (até)"));
+        const qint64 de = inteiroOuErro(f.sub1, "edSub1", QStringLiteral("SubFunção"));
+        const qint64 ate = inteiroOuErro(f.sub2, "edSub2", QStringLiteral("SubFunção (até)"));
         filtro += QStringLiteral(" AND (((%1 >= %2) ").arg(kSubFuncao, kInteiro) +
                   QStringLiteral("  AND  (%1 <= %2))) ").arg(kSubFuncao, kInteiro);
         c.params.emplace_back(de);
         c.params.emplace_back(ate);
     }
-    prefixo(QStringLiteral("E.CATEC"), f.catec);
-    prefixo(QStringLiteral("P.FONGRUPO"), f.fon);
+    prefixo(QStringLiteral("E.CATEC"), f.catec, "edCatec", QStringLiteral("Categoria (Catec)"));
+    prefixo(QStringLiteral("P.FONGRUPO"), f.fon, "edFon", QStringLiteral("FonGrupo"));
     if (!f.funcao.isEmpty()) {
-        const qint64 funcao = inteiroOuErro(f.funcao, QStringLiteral("Função"));
+        const qint64 funcao = inteiroOuErro(f.funcao, "edFuncao", QStringLiteral("Função"));
         filtro += QStringLiteral(" AND (COALESCE(P.CDFUNCAO,    D.FUNCAO,    SUBSTRING(E.CFPRO_ANT "
                                  "FROM 1 FOR 2)) =  %1) ")
                       .arg(kInteiro);
         c.params.emplace_back(funcao);
     }
-    prefixo(QStringLiteral("P.VINGRUPO"), f.vinGrupo);
-    prefixo(QStringLiteral("P.VINCODIGO"), f.vinCodigo);
+    prefixo(QStringLiteral("P.VINGRUPO"), f.vinGrupo, "edVinGrupo", QStringLiteral("VinGrupo"));
+    prefixo(QStringLiteral("P.VINCODIGO"), f.vinCodigo, "edVinGodigo", QStringLiteral("VinGódigo"));
 
     c.sql = kSelect + filtro + kGroup + kOrder;
     return c;
@@ -312,6 +323,8 @@ TFrmConsultaContas::TFrmConsultaContas(QWidget* parent) : QDialog(parent)
             l->setPalette(p);
         }
         grade->addWidget(l, 0, coluna);
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !qobject_cast<DateEdit*>(w))
+            edit->setMaxLength(kMaxPrefixo);
         grade->addWidget(w, 1, coluna);
         ++coluna;
         entradas_.push_back(w);
@@ -429,15 +442,6 @@ QString TFrmConsultaContas::statusText() const
     return statusPanel_->text();
 }
 
-QWidget* TFrmConsultaContas::entrada(const QString& campo) const
-{
-    if (campo == QLatin1String("Função"))
-        return edFuncao;
-    if (campo == QLatin1String("SubFunção"))
-        return edSub1;
-    return edSub2;
-}
-
 void TFrmConsultaContas::BitBtn1Click()
 {
     // A half-typed date is neither a date nor empty: say so instead of silently dropping it.
@@ -456,7 +460,9 @@ void TFrmConsultaContas::BitBtn1Click()
     } catch (const EntradaInvalida& e) {
         platform::MessageService::show(e.mensagem, QStringLiteral("Atenção"),
                                        platform::MsgIcon::Warning);
-        entrada(e.campo)->setFocus();
+        for (QWidget* w : entradas_)
+            if (w->objectName() == e.campo)
+                w->setFocus();
         return;
     }
 

@@ -36,7 +36,10 @@ struct ComandoConsulta {
     std::vector<fbdriver::Value> params;
 };
 
-// An input that cannot become the value its clause needs; `campo` names the input.
+// The longest prefix an account, category or linkage input takes.
+inline constexpr int kMaxPrefixo = 255;
+
+// An input that cannot become the value its clause needs; `campo` names its control.
 struct EntradaInvalida {
     QString campo;
     QString mensagem;
@@ -44,7 +47,7 @@ struct EntradaInvalida {
 
 // Builds the search statement. Typed values never enter the SQL text: prefixes go to
 // STARTING WITH, dates and codes are bound. Throws EntradaInvalida for a function or
-// sub-function that is not a whole number.
+// sub-function that is not a whole number, or a prefix longer than kMaxPrefixo.
 ComandoConsulta montaConsulta(const FiltroConsulta& filtro);
 
 // The rows of the last search (the grid's model) and their total.
@@ -115,7 +118,6 @@ protected:
 
 private:
     void mostraTotal();
-    QWidget* entrada(const QString& campo) const;
     std::vector<QWidget*> entradas_;
     QLabel* statusPanel_;
 };

@@ -171,11 +171,11 @@ std::vector<ModuloPrograma> modulosCarregados()
         if (i == 0 && nomes[i].empty()) {
             caminho = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
         } else {
-            // Entries that are no file on disk (the kernel's vDSO) are no module of ours.
-            const QFileInfo fi(QString::fromLocal8Bit(nomes[i].c_str()));
-            if (nomes[i].empty() || !fi.isFile())
+            // The kernel's vDSO is named without a path: it is no file of the program.
+            const QString nome = QString::fromLocal8Bit(nomes[i].c_str());
+            if (!nome.contains(QLatin1Char('/')))
                 continue;
-            caminho = fi.absoluteFilePath();
+            caminho = QFileInfo(nome).absoluteFilePath();
         }
         if (caminho.isEmpty() || vistos.contains(caminho))
             continue;
