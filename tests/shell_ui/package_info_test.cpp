@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform_names.h"
+#include "shell/core/base_dados.h"
 #include "shell/ui/modulos_programa.h"
 #include "shell/ui/package_info.h"
+#include "support/temp_year_db.h"
 
 namespace {
 
@@ -160,6 +162,50 @@ TEST(PackageInfo, LoadedModulesOfThisProcessIncludingTheDriver)
         EXPECT_TRUE(u.startsWith(QStringLiteral("fbdriver/"))) << u.toStdString();
     EXPECT_TRUE(dbx->requer.contains(QStringLiteral("libQt6Core.so.6")));
     dlclose(handle);
+}
+
+// Once the data module has connected, the window shows the driver with its units and the
+// Firebird client library it loaded, each with what it requires.
+TEST(PackageInfo, WindowListsTheDriverAndClientOnceConnected)
+{
+    TempYearDb db(2013);
+    dm = new Tdm();
+    dm->conexao();
+    TForm1 f;
+    delete dm;
+    dm = nullptr;
+
+    auto filhos = [](QTreeWidgetItem* item) {
+        QStringList r;
+        for (int k = 0; k < item->childCount(); ++k)
+            r << item->child(k)->text(0);
+        return r;
+    };
+    QTreeWidgetItem* programa = f.TreeView1->topLevelItem(0);
+    ASSERT_NE(programa, nullptr);
+    EXPECT_EQ(programa->text(0), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    EXPECT_TRUE(filhos(programa->child(1)).contains(QStringLiteral("libQt6Widgets.so.6")));
+
+    QTreeWidgetItem* driver = nullptr;
+    QTreeWidgetItem* cliente = nullptr;
+    for (int i = 0; i < f.TreeView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* raiz = f.TreeView1->topLevelItem(i);
+        const QString nome = QFileInfo(raiz->text(0)).fileName();
+        if (nome == QLatin1String(platform::kDriverLibrary))
+            driver = raiz;
+        else if (nome.startsWith(QStringLiteral("libfbclient.so")))
+            cliente = raiz;
+    }
+    ASSERT_NE(driver, nullptr);
+    ASSERT_NE(cliente, nullptr);
+    const QStringList unidades = filhos(driver->child(0));
+    EXPECT_FALSE(unidades.isEmpty());
+    for (const QString& u : unidades)
+        EXPECT_TRUE(u.startsWith(QStringLiteral("fbdriver/")) && u.endsWith(QLatin1Char(' ')))
+            << u.toStdString();
+    EXPECT_TRUE(filhos(driver->child(1)).contains(QStringLiteral("libQt6Core.so.6")));
+    EXPECT_TRUE(filhos(cliente->child(0)).isEmpty());
+    EXPECT_FALSE(filhos(cliente->child(1)).isEmpty());
 }
 
 TEST(PackageInfo, TreeHasOneRootPerModule)
