@@ -230,6 +230,23 @@ TEST_F(ConsultaContas, SearchFillsGridStatusAndTotal)
     EXPECT_EQ(m->index(1, 9).data().toString(), QStringLiteral("-R$ 10,00"));
 }
 
+// A cut amount would read as another amount ("R$ 12.345.6..."): the column holds the widest.
+TEST_F(ConsultaContas, AmountsAreNeverCutShort)
+{
+    JournalRow grande;
+    grande.datae = QDate(2013, 5, 2);
+    grande.ug = 1;
+    grande.balco = QStringLiteral("7000001");
+    grande.debit = 12345678.90;
+    db_->journal(grande);
+    janela_->edConta->setText(QStringLiteral("7000001"));
+    janela_->BitBtn1Click();
+    const QString texto = janela_->DBGrid1->model()->index(0, 9).data().toString();
+    ASSERT_EQ(texto, QStringLiteral("-R$ 12.345.678,90"));
+    EXPECT_GT(janela_->DBGrid1->columnWidth(9),
+              QFontMetrics(janela_->DBGrid1->font()).horizontalAdvance(texto));
+}
+
 TEST_F(ConsultaContas, EmptyResultShowsZeroAndNoTotal)
 {
     janela_->edConta->setText(QStringLiteral("6221301"));

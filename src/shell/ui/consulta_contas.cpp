@@ -110,6 +110,12 @@ qint64 potencia10(int n)
     return p;
 }
 
+bool menorQue(const fbdriver::Decimal& a, const fbdriver::Decimal& b)
+{
+    const int escala = std::max(a.scale, b.scale);
+    return a.units * potencia10(escala - a.scale) < b.units * potencia10(escala - b.scale);
+}
+
 QString texto(const fbdriver::Value& v)
 {
     return std::visit(
@@ -250,6 +256,28 @@ std::optional<fbdriver::Decimal> ConsultaResultado::total() const
     if (!algum)
         return std::nullopt;
     return soma;
+}
+
+std::vector<fbdriver::Decimal> ConsultaResultado::extremosEmpenhado() const
+{
+    const int c = coluna(QStringLiteral("EMPENHADO"));
+    std::optional<fbdriver::Decimal> maior, menor;
+    if (c >= 0) {
+        for (const auto& row : result_.rows) {
+            const auto d = comoDecimal(row[size_t(c)]);
+            if (!d)
+                continue;
+            if (!maior || menorQue(*maior, *d))
+                maior = d;
+            if (!menor || menorQue(*d, *menor))
+                menor = d;
+        }
+    }
+    std::vector<fbdriver::Decimal> r;
+    for (const auto& d : {maior, menor})
+        if (d)
+            r.push_back(*d);
+    return r;
 }
 
 int ConsultaResultado::rowCount(const QModelIndex& parent) const
@@ -476,6 +504,7 @@ void TFrmConsultaContas::BitBtn1Click()
         return;
     }
     mostraTotal();
+    ajustaColunaEmpenhado();
     statusPanel_->setText(
         QStringLiteral("  %1  Registros Encontrados...").arg(cdsConsulta.recordCount()));
     DBGrid1->setFocus();
@@ -485,6 +514,17 @@ void TFrmConsultaContas::mostraTotal()
 {
     const auto total = cdsConsulta.total();
     DBText1->setText(total ? platform::formatCurrency(total->toDouble()) : QString());
+}
+
+// An amount cut short would read as another amount: the column grows to hold the widest.
+void TFrmConsultaContas::ajustaColunaEmpenhado()
+{
+    const QFontMetrics fm(DBGrid1->font());
+    int largura = kColunas[kColunaEmpenhado].largura;
+    for (const fbdriver::Decimal& d : cdsConsulta.extremosEmpenhado())
+        largura = std::max(largura, fm.horizontalAdvance(platform::formatCurrency(d.toDouble())) + 12);
+    if (DBGrid1->columnWidth(kColunaEmpenhado) < largura)
+        DBGrid1->setColumnWidth(kColunaEmpenhado, largura);
 }
 
 void TFrmConsultaContas::edSub1Exit()

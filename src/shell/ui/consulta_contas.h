@@ -63,6 +63,8 @@ public:
 
     // SUM(EMPENHADO) to the cent; empty when there are no rows.
     std::optional<fbdriver::Decimal> total() const;
+    // The amounts of EMPENHADO whose texts are the widest: the greatest and the least.
+    std::vector<fbdriver::Decimal> extremosEmpenhado() const;
     // A cell as stored (Null is std::monostate).
     const fbdriver::Value& valor(int row, const QString& field) const;
 
@@ -118,6 +120,7 @@ protected:
 
 private:
     void mostraTotal();
+    void ajustaColunaEmpenhado();
     std::vector<QWidget*> entradas_;
     QLabel* statusPanel_;
 };

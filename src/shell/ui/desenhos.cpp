@@ -22,7 +22,10 @@ QPixmap transparente(int w, int h)
 
 QFont tahoma(int pixels, bool bold)
 {
-    QFont f(QStringLiteral("Tahoma"));
+    // Where Tahoma is not installed, a face of about its width keeps the design's columns
+    // readable.
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
