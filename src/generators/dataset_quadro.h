@@ -1,0 +1,51 @@
+#pragma once
+// What every generator does with its table dataset: the layout and the skeleton around the
+// rows, the snapshot file, the amount conventions, the sums over filtered rows, and the
+// running of another table on a dataset of the caller's own.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "dataset/dataset.h"
+#include "generators/parametros_periodo.h"
+
+struct CampoLayout {
+    const char* nome;
+    ds::FieldType tipo;
+    int tamanho = 0;
+};
+using Layout = std::span<const CampoLayout>;
+
+// Close; when the dataset has no field definitions, define the layout and create it; open.
+void PreparaDataset(ds::Dataset& cds, Layout layout);
+
+// Saves the dataset under `arquivo` in the year's data folder, replacing an earlier file.
+void SalvaSnapshot(const ds::Dataset& cds, const QString& arquivo);
+
+// An amount of the journal in the period's unit: Arredonda(valor / divisor, 2).
+double ValorUnidade(double valor, qint32 divisor);
+
+// Arredonda(valor / base * 100, 2); Null when the base is 0.
+void DefinePercentual(ds::Field& campo, double valor, double base);
+
+// Texts of the tables that store their values as text: "#,##0.00" and "0.00 %" (no scaling).
+QString FormataValor(double valor);
+QString FormataPercentual(double valor);
+
+// Sets the filter, switches filtering on and adds up each field over the rows that pass
+// (an empty amount adds 0). Filtering stays on.
+std::vector<double> SomaFiltrada(ds::Dataset& cds, const QString& filtro, const QStringList& campos);
+
+// Runs a table of unit Destino on a new dataset after copying the four period parameters of
+// unit Origem into it. The caller owns the result: it is released when the pointer goes,
+// also when the run itself raises.
+template <class Origem, class Destino, class Operacao>
+std::unique_ptr<ds::Dataset> GeraEmNovoDataset(Operacao&& operacao)
+{
+    auto cds = std::make_unique<ds::Dataset>();
+    Destino::defineParametros(Origem::parametros());
+    operacao(*cds);
+    return cds;
+}

@@ -1,0 +1,116 @@
+#include "generators/execucao_quadro.h"
+
+#include "platform/app_error.h"
+#include "shell/core/base_dados.h"
+#include "shell/core/trata_erros.h"
+
+const char* const kMensagemPeriodoRecusado =
+    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
+    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
+    "efetuar os lançamentos de rotina para o mesmo período!";
+
+namespace {
+
+const char* const kUltimoLancamento = "SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE";
+
+const char* const kCodigoReceitaNumerico =
+    "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
+    "SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))";
+
+// Frees the wait window when the run leaves, however it leaves.
+class Aguarde {
+public:
+    explicit Aguarde(AcompanhamentoImpressao& a) : a_(a) {}
+    ~Aguarde()
+    {
+        if (mostrado_)
+            a_.liberaAguarde();
+    }
+    void mostra()
+    {
+        a_.mostraAguarde();
+        mostrado_ = true;
+    }
+
+private:
+    AcompanhamentoImpressao& a_;
+    bool mostrado_ = false;
+};
+
+}  // namespace
+
+QString PreparaExibicao(const QuadroRegistrado& quadro)
+{
+    dm->cdsCliente.close();
+    dm->cdsCliente.open();
+    const QString ano = dm->cdsCliente.fieldByName(QStringLiteral("Mexer")).asString();
+    ParametrosPeriodo p = quadro.parametros();
+    p.Exercicio = ano;
+    quadro.defineParametros(p);
+
+    const QString opcao = LeIni(QStringLiteral("QUORVEL"), QStringLiteral("QUADRO2"), QString());
+    TipoQuadro2 = opcao.isEmpty() ? QStringLiteral("O") : opcao;
+    return ano;
+}
+
+QString VerificaDiario(const QDate& dataFinal)
+{
+    TQuery& q = dm->qrAtualiza;
+    q.close();
+    q.setSql(QString::fromUtf8(kUltimoLancamento));
+    q.open();
+    const ds::Field& campo = q.fieldByName(QStringLiteral("DATA"));
+    QDate ultima;
+    if (!campo.isNull())
+        ultima = campo.dataType() == ds::FieldType::Date ? campo.asDate() : campo.asDateTime().date();
+    // Only the months are compared: a period of January of the next year passes.
+    if (!ultima.isValid() || dataFinal.month() > ultima.month())
+        return QString::fromUtf8(kMensagemPeriodoRecusado);
+    return QString();
+}
+
+void AtualizaCodigoReceita()
+{
+    // Rows that already hold the right code are left alone: same result, no new versions.
+    const QString codigo = QString::fromUtf8(kCodigoReceitaNumerico);
+    TQuery& q = dm->qrAtualiza;
+    q.close();
+    q.setSql(QStringLiteral("UPDATE RECTAB SET RECTAB.CODRENUMERO = ") + codigo
+             + QStringLiteral(" WHERE RECTAB.CODRENUMERO IS DISTINCT FROM ") + codigo);
+    q.execSql();
+}
+
+ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds::Dataset* const> datasets,
+                                    const PeriodoImpressao& periodo, AcompanhamentoImpressao& acompanhamento)
+{
+    if (datasets.size() != size_t(quadro.datasets.size()))
+        throw platform::AppError(QStringLiteral("O quadro %1 espera %2 dataset(s).")
+                                     .arg(quadro.id)
+                                     .arg(quadro.datasets.size()));
+    Aguarde aguarde(acompanhamento);
+    if (quadro.aguardeAntesDaVerificacao)
+        aguarde.mostra();
+
+    const QString recusa = VerificaDiario(periodo.final);
+    if (!recusa.isEmpty()) {
+        acompanhamento.recusaPeriodo(recusa);
+        return ResultadoImpressao::PeriodoRecusado;
+    }
+    if (quadro.atualizaCodigoReceita)
+        AtualizaCodigoReceita();
+
+    ParametrosPeriodo p = quadro.parametros();
+    p.DataInicialSQL = DataSQL(periodo.inicial);
+    p.DataFinalSQL = DataSQL(periodo.final);
+    p.DivisorUnidade = periodo.divisor;
+    quadro.defineParametros(p);
+
+    if (!quadro.aguardeAntesDaVerificacao)
+        aguarde.mostra();
+    for (ds::Dataset* cds : datasets) {
+        if (cds->isActive())
+            cds->emptyDataset();
+    }
+    quadro.gera(datasets);
+    return ResultadoImpressao::Gerado;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The print run of a table dialog without its windows: everything between the dialog's own
+// checks and its report. The dialogs and the dump harness both run tables through here.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "dataset/dataset.h"
+#include "generators/parametros_periodo.h"
+
+// What one table contributes to the print run.
+struct QuadroRegistrado {
+    QString id;            // "1" ... "9", "5.1"
+    QStringList datasets;  // the dialog's datasets, in the order `gera` takes them: "cdsQ1"
+    // Sets or reads the period parameters of the table's generator unit.
+    std::function<void(const ParametrosPeriodo&)> defineParametros;
+    std::function<ParametrosPeriodo()> parametros;
+    // Declares the fields that the dialog gives its datasets before any run (tables 7 and 8).
+    std::function<void(std::span<ds::Dataset* const>)> preparaDatasets;
+    // The generator operations in the dialog's order, then the dialog's extra steps.
+    std::function<void(std::span<ds::Dataset* const>)> gera;
+    // Table 1's dialog shows the wait window before the journal check and refreshes the
+    // digits-only revenue code of RECTAB after it.
+    bool aguardeAntesDaVerificacao = false;
+    bool atualizaCodigoReceita = false;
+};
+
+// Every table built so far; nullptr for an unknown one.
+const QuadroRegistrado* ProcuraQuadro(const QString& id);
+QStringList QuadrosRegistrados();
+
+// The dialog's window side of the print run. The run calls these at the dialog's moments;
+// liberaAguarde follows every mostraAguarde, also when the run raises.
+class AcompanhamentoImpressao {
+public:
+    virtual ~AcompanhamentoImpressao() = default;
+    virtual void mostraAguarde() {}
+    virtual void liberaAguarde() {}
+    // The journal refuses the period: show the message (the wait window may be up).
+    virtual void recusaPeriodo(const QString& mensagem) {}
+};
+
+struct PeriodoImpressao {
+    QDate inicial;
+    QDate final;
+    qint32 divisor = 1;  // 1 for "R$1", 1000 for "R$1000"
+};
+
+enum class ResultadoImpressao { Gerado, PeriodoRecusado };
+
+// The show handler's reading: the year from the entity record (`Mexer`), stored in the
+// table's generator unit, and the QUADRO2 option into TipoQuadro2 ("O" when empty).
+// Returns the year.
+QString PreparaExibicao(const QuadroRegistrado& quadro);
+
+// The journal check: the refusal message, or an empty text when the period passes.
+QString VerificaDiario(const QDate& dataFinal);
+
+// Refreshes RECTAB.CODRENUMERO, the digits of CODRE on which tables 1 and 2 join.
+void AtualizaCodigoReceita();
+
+// The print run proper: journal check, table 1's refresh, period parameters, emptying the
+// datasets that are open, the generator operations. `datasets` follows quadro.datasets.
+ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds::Dataset* const> datasets,
+                                    const PeriodoImpressao& periodo, AcompanhamentoImpressao& acompanhamento);
+
+// The texts of the print run.
+extern const char* const kMensagemPeriodoRecusado;

@@ -1,0 +1,129 @@
+#include "generators/insere_linhas.h"
+
+#include "generators/dataset_quadro.h"
+#include "shell/core/base_dados.h"
+
+void ValoresLinha::define(const QString& campo, const QVariant& valor)
+{
+    for (auto& item : itens_) {
+        if (item.first.compare(campo, Qt::CaseInsensitive) == 0) {
+            item.second = valor;
+            return;
+        }
+    }
+    itens_.emplace_back(campo, valor);
+}
+
+QVariant ValoresLinha::valor(const QString& campo) const
+{
+    for (const auto& item : itens_) {
+        if (item.first.compare(campo, Qt::CaseInsensitive) == 0)
+            return item.second;
+    }
+    return {};
+}
+
+namespace {
+
+QVariant comoTexto(const ds::Field& campo)
+{
+    return campo.isNull() ? QVariant() : QVariant(campo.asString());
+}
+
+void escreve(ds::Field& campo, const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        campo.clear();
+    else if (valor.typeId() == QMetaType::QString)
+        campo.setAsString(valor.toString());
+    else
+        campo.setValue(valor);
+}
+
+ValoresLinha valoresBase(const LinhaQuadro& linha)
+{
+    ValoresLinha v;
+    v.define(QStringLiteral("QUADRO"), linha.quadro);
+    v.define(QStringLiteral("SEQ"), linha.seq);
+    for (const auto& [campo, texto] : linha.textos)
+        v.define(campo, texto);
+    return v;
+}
+
+void gravaValores(ds::Dataset& cds, const ValoresLinha& valores)
+{
+    for (const auto& [campo, valor] : valores.itens())
+        escreve(cds.fieldByName(campo), valor);
+}
+
+}  // namespace
+
+void InsereLinhas(const DescritorLinhas& descritor, const LinhaQuadro& linha, qint32 divisor,
+                  ds::Dataset& cds)
+{
+    cds.open();
+    const auto parte = descritor.partes.find(linha.quadro);
+    if (parte == descritor.partes.end())
+        return;
+    const RegraParte& regra = parte->second;
+    const ValoresLinha base = valoresBase(linha);
+
+    const int colunas = int(descritor.colunas.size());
+    auto whereDe = [&](int c) { return c < linha.wheres.size() ? linha.wheres.at(c) : QString(); };
+
+    if (whereDe(0).isEmpty() && descritor.primeiroVazio == PrimeiroWhereVazio::LinhaTitulo) {
+        cds.append();
+        gravaValores(cds, base);
+        cds.post();
+        if (descritor.aposLinha)
+            descritor.aposLinha(cds);
+        return;
+    }
+
+    const QString chave = (QStringList{QStringLiteral("QUADRO")} + regra.chave).join(QLatin1Char(';'));
+    ds::Dataset& resultado = dm->cdsClasse;
+    for (int c = 0; c < colunas; ++c) {
+        const QString where = whereDe(c);
+        if (where.isEmpty())
+            continue;
+        const ColunaValor& coluna = descritor.colunas[size_t(c)];
+        const QString select = c < linha.selects.size() && !linha.selects.at(c).isEmpty()
+                                   ? linha.selects.at(c)
+                                   : coluna.select;
+        resultado.close();
+        resultado.setCommandText(select + where + regra.groupBy + regra.orderBy);
+        resultado.open();
+        for (resultado.first(); !resultado.eof(); resultado.next()) {
+            const double valor = ValorUnidade(resultado.fieldByName(coluna.alias).asFloat(), divisor);
+            ValoresLinha valores = base;
+            for (const CopiaCampo& copia : regra.copias)
+                valores.define(copia.campo, comoTexto(resultado.fieldByName(copia.coluna)));
+            if (descritor.completaLinha)
+                descritor.completaLinha(valores, resultado, c);
+
+            if (c > 0) {
+                QVariantList chaveValores{linha.quadro};
+                for (const QString& campo : regra.chave)
+                    chaveValores.append(valores.valor(campo));
+                if (cds.locate(chave, chaveValores)) {
+                    cds.edit();
+                    cds.fieldByName(coluna.campo).setAsFloat(valor);
+                    cds.post();
+                    continue;
+                }
+            }
+            cds.append();
+            gravaValores(cds, valores);
+            for (int k = 0; k < colunas; ++k) {
+                ds::Field& campo = cds.fieldByName(descritor.colunas[size_t(k)].campo);
+                if (k == c)
+                    campo.setAsFloat(valor);
+                else if (k < c || c == 0 || descritor.zeraPosteriores)
+                    campo.setAsFloat(0);
+            }
+            cds.post();
+        }
+    }
+    if (descritor.aposLinha)
+        descritor.aposLinha(cds);
+}

@@ -1,0 +1,144 @@
+// The dump harness run as a process on a fixture year database.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "apoio_diario.h"
+
+namespace {
+
+struct Saida {
+    int status = -1;
+    QString out, err;
+};
+
+Saida dump(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(DUMP_TABLE_PATH), args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << "dump-table did not end";
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class DumpTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DiarioQuadro1(base);
+        base.db().closeAdmin();  // the harness's engine opens the file on its own
+        ini = base.db().iniPath();
+    }
+    BaseDiario base;
+    QString ini;
+};
+
+TEST_F(DumpTable, Table1AsCsv)
+{
+    const Saida s = dump({"--ini", ini, "--table", "1", "--end", "31/03/2013"});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    const QString D = "           ";
+    const QStringList esperado{
+        "## cdsQ1",
+        "QUADRO,SEQ,RECEITA,TITULO,PREV_INICIAL,PREV_ATUAL,ACUMULADO",
+        "1,1,,A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS,,,",
+        "1,2,,    PROPRIOS,1500.00,1650.00,525.50",
+        "1,3,,       IMPOSTOS,1000.00,1150.00,355.50",
+        "1,4,11120200," + D + "11120200 - Imposto Predial e Territorial Urbano,1000.00,1150.00,280.00",
+        "1,4,11130500," + D + "11130500 - ,0.00,0.00,75.50",
+        "1,10,,       DÍVIDA ATIVA DE IMPOSTOS,500.00,500.00,120.00",
+        "1,11,19311100," + D + "19311100 - Receita da Dívida Ativa do IPTU,500.00,500.00,120.00",
+        "1,20,,       JUROS E MULTAS DE IMPOSTOS E DE DÍVIDA ATIVA DE IMPOSTOS,0.00,0.00,50.00",
+        "1,21,19113800," + D + "19113800 - Multas e Juros de Mora do IPTU,0.00,0.00,40.00",
+        "1,21,19131100," + D + "19131100 - Multas da Dívida Ativa do IPTU,0.00,0.00,10.00",
+        "1,30,,    TRANSFERÊNCIAS,18000.00,18500.00,5500.45",
+        "1,31,,       FEDERAIS,10000.00,10000.00,3000.00",
+        "1,32,17210102,\"" + D + "17210102 - Cota-Parte do FPM, \"\"mensal\"\"\",10000.00,10000.00,3000.00",
+        "1,40,,       ESTADUAIS,8000.00,8500.00,2500.45",
+        "1,41,17220101," + D + "17220101 - Cota-Parte do ICMS,8000.00,8500.00,2500.45",
+        "1,50,,TOTAL DE RECEITAS,19500.00,20150.00,6025.95",
+        "2,60,,B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB,,,",
+        "2,61,,    REDUÇÕES DE TRANSFERÊNCIAS,3600.00,3600.00,-1100.09",
+        "2,62,,       FEDERAIS,2000.00,2000.00,-600.00",
+        "2,63,17210102,\"" + D + "17210102 - Cota-Parte do FPM, \"\"mensal\"\"\",2000.00,2000.00,-600.00",
+        "2,70,,       ESTADUAIS,1600.00,1600.00,-500.09",
+        "2,71,17220101," + D + "17220101 - Cota-Parte do ICMS,1600.00,1600.00,-500.09",
+    };
+    EXPECT_EQ(s.out, esperado.join("\r\n") + "\r\n");
+}
+
+TEST_F(DumpTable, UnitOfAThousand)
+{
+    const Saida s = dump({"--ini", ini, "--table", "1", "--end", "31/03/2013", "--unit", "1000",
+                          "--start", "01/01/2013"});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains("\r\n1,50,,TOTAL DE RECEITAS,19.50,20.15,6.03\r\n")) << s.out.toStdString();
+}
+
+TEST_F(DumpTable, ExitStatusAndMessageOnEveryFailure)
+{
+    const struct {
+        QStringList args;
+        int status;
+        QString mensagem;  // part of stderr
+    } casos[] = {
+        {{"--ini", ini, "--table", "10", "--end", "31/03/2013"}, 2, "10"},
+        {{"--ini", ini, "--table", "1", "--end", "31/05/2013"}, 3,
+         "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \n"
+         "lançamentos do Diário AUDESP"},
+        {{"--ini", ini, "--table", "1", "--end", "31/02/2013"}, 1, "31/02/2013"},
+        {{"--ini", ini, "--table", "1", "--end", "31/03/2013", "--unit", "100"}, 1, "100"},
+        {{"--ini", ini + ".nada", "--table", "1", "--end", "31/03/2013"}, 1, ".nada"},
+        {{"--table", "1", "--end", "31/03/2013"}, 1, "--ini"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Saida s = dump(c.args);
+        EXPECT_EQ(s.status, c.status);
+        EXPECT_TRUE(s.err.contains(c.mensagem)) << s.err.toStdString();
+        EXPECT_TRUE(s.out.isEmpty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+QString pdfTexto(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(DumpTable, PdfOfTheReportAsThePreviewExportsIt)
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("q1.pdf");
+    const Saida s = dump({"--ini", ini, "--table", "1", "--end", "31/03/2013", "--start", "01/02/2013", "--unit",
+                          "1000", "--pdf", pdf});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    const QString texto = pdfTexto(pdf);
+    // Part 1 and part 2 each start a page.
+    EXPECT_EQ(texto.count(QLatin1Char('\f')), 2) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("01/02/2013")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("31/03/2013"));
+    EXPECT_TRUE(texto.contains("R$ 1000")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("TOTAL DE RECEITAS +19,50 +20,15 +6,03")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Planilha - Versão 05.08.2013)"));
+}
+
+TEST_F(DumpTable, NoPdfIsWrittenWhenTheArgumentsAreBad)
+{
+    QTemporaryDir pasta;
+    const Saida s = dump({"--ini", ini, "--table", "1", "--end", "31/13/2013", "--pdf", pasta.filePath("x.pdf")});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath("x.pdf")));
+}

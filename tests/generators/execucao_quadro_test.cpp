@@ -1,0 +1,182 @@
+// The print run of a table without its dialog: journal check, revenue-code refresh, period
+// parameters, and the wait window around the work.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "apoio_diario.h"
+#include "generators/ensino_q1.h"
+#include "generators/execucao_quadro.h"
+#include "platform/app_error.h"
+#include "platform/ini_file.h"
+
+namespace {
+
+// Records the window side of the run in order.
+class Registro : public AcompanhamentoImpressao {
+public:
+    void mostraAguarde() override { eventos << "mostra"; }
+    void liberaAguarde() override { eventos << "libera"; }
+    void recusaPeriodo(const QString& m) override { eventos << "recusa: " + m; }
+    QStringList eventos;
+};
+
+const QString kRecusa = QStringLiteral(
+    "recusa: A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
+    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
+    "efetuar os lançamentos de rotina para o mesmo período!");
+
+QString codrenumero(const QString& codre)
+{
+    dm->qrAtualiza.close();
+    dm->qrAtualiza.setSql("SELECT CODRENUMERO FROM RECTAB WHERE CODRE = '" + codre + "'");
+    dm->qrAtualiza.open();
+    return dm->qrAtualiza.fieldByName("CODRENUMERO").asString().trimmed();
+}
+
+TEST(VerificaDiario, OnlyTheMonthsOfTheEndDateAndTheLastEntryCount)
+{
+    BaseDiario base;
+    base.lanca(QDate(2013, 2, 1), "621200000", "11120200", 0, 1);
+    base.lanca(QDate(2013, 3, 15), "621200000", "11120200", 0, 1);
+    base.conecta();
+
+    const struct {
+        QDate fim;
+        bool passa;
+    } casos[] = {
+        {QDate(2013, 3, 31), true},   // month 3 is not greater than 3
+        {QDate(2013, 3, 1), true},
+        {QDate(2013, 1, 31), true},
+        {QDate(2013, 4, 30), false},
+        {QDate(2014, 1, 31), true},   // years play no part
+        {QDate(2012, 4, 30), false},
+        {QDate(2013, 12, 31), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fim.toString(Qt::ISODate).toStdString());
+        const QString recusa = VerificaDiario(c.fim);
+        if (c.passa)
+            EXPECT_TRUE(recusa.isEmpty());
+        else
+            EXPECT_EQ("recusa: " + recusa, kRecusa);
+    }
+}
+
+TEST(VerificaDiario, AnEmptyJournalRefusesEveryPeriod)
+{
+    BaseDiario base;
+    base.conecta();
+    for (const QDate& fim : {QDate(2013, 1, 31), QDate(2013, 12, 31)})
+        EXPECT_EQ("recusa: " + VerificaDiario(fim), kRecusa);
+}
+
+class ImpressaoQuadro1 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DiarioQuadro1(base);
+        // Stale or missing digits-only codes: the refresh must put them right.
+        base.receita("1722.01.02.00", "Cota-Parte do IPVA", "9999");
+        base.receita("1113.05.00.00", "Imposto sobre Serviços", QString(""));
+        base.conecta();
+        quadro = ProcuraQuadro("1");
+        ASSERT_NE(quadro, nullptr);
+        ASSERT_EQ(quadro->datasets, QStringList{"cdsQ1"});
+    }
+
+    ResultadoImpressao imprime(const QDate& fim, qint32 divisor = 1)
+    {
+        ds::Dataset* d[] = {&cdsQ1};
+        return ExecutaImpressao(*quadro, d, {QDate(2013, 1, 1), fim, divisor}, registro);
+    }
+
+    BaseDiario base;
+    const QuadroRegistrado* quadro = nullptr;
+    ds::Dataset cdsQ1{"cdsQ1"};
+    Registro registro;
+};
+
+TEST_F(ImpressaoQuadro1, ARefusedPeriodLeavesTheRegisterAndTheDatasetAlone)
+{
+    // The journal's last entry is 02/04/2013: May is refused.
+    ASSERT_EQ(imprime(QDate(2013, 3, 31)), ResultadoImpressao::Gerado);
+    const int linhas = cdsQ1.recordCount();
+    base.db().exec("UPDATE RECTAB SET CODRENUMERO = 'x' WHERE CODRE = '1112.02.00.00'");
+    registro.eventos.clear();
+
+    EXPECT_EQ(imprime(QDate(2013, 5, 31)), ResultadoImpressao::PeriodoRecusado);
+    // Table 1 shows the wait window before the check, and the message while it is up.
+    EXPECT_EQ(registro.eventos, (QStringList{"mostra", kRecusa, "libera"}));
+    EXPECT_EQ(codrenumero("1112.02.00.00"), "x");
+    EXPECT_EQ(cdsQ1.recordCount(), linhas);
+    EXPECT_EQ(TEnsinoQ1::DataFinalSQL, "'31.03.2013'");
+}
+
+TEST_F(ImpressaoQuadro1, ThePrintRunRefreshesTheRevenueCodesAndSetsThePeriod)
+{
+    ASSERT_EQ(imprime(QDate(2013, 3, 31), 1000), ResultadoImpressao::Gerado);
+    EXPECT_EQ(registro.eventos, (QStringList{"mostra", "libera"}));
+    EXPECT_EQ(codrenumero("1722.01.02.00"), "1722010200");
+    EXPECT_EQ(codrenumero("1113.05.00.00"), "1113050000");
+    EXPECT_EQ(codrenumero("1112.02.00.00"), "1112020000");
+    EXPECT_EQ(TEnsinoQ1::DataInicialSQL, "'01.01.2013'");
+    EXPECT_EQ(TEnsinoQ1::DataFinalSQL, "'31.03.2013'");
+    EXPECT_EQ(TEnsinoQ1::DivisorUnidade, 1000);
+
+    // The ISS code, nameless before the refresh, now has its name.
+    ASSERT_TRUE(cdsQ1.locate("QUADRO;RECEITA", {1, "11130500"}));
+    EXPECT_EQ(cdsQ1.fieldByName("TITULO").asString(), "           11130500 - Imposto sobre Serviços");
+    EXPECT_DOUBLE_EQ(cdsQ1.fieldByName("ACUMULADO").asFloat(), 0.08);  // 75.50 in thousands
+}
+
+TEST_F(ImpressaoQuadro1, PrintingTwiceDoesNotDoubleTheRows)
+{
+    ASSERT_EQ(imprime(QDate(2013, 3, 31)), ResultadoImpressao::Gerado);
+    const int linhas = cdsQ1.recordCount();
+    ASSERT_EQ(linhas, 22);
+    ASSERT_EQ(imprime(QDate(2013, 3, 31)), ResultadoImpressao::Gerado);
+    EXPECT_EQ(cdsQ1.recordCount(), linhas);
+}
+
+TEST_F(ImpressaoQuadro1, AnErrorInTheGeneratorStillFreesTheWaitWindow)
+{
+    QuadroRegistrado falho = *quadro;
+    falho.gera = [](std::span<ds::Dataset* const>) { throw platform::AppError("falhou"); };
+    ds::Dataset* d[] = {&cdsQ1};
+    EXPECT_THROW(ExecutaImpressao(falho, d, {QDate(2013, 1, 1), QDate(2013, 3, 31), 1}, registro),
+                 platform::AppError);
+    EXPECT_EQ(registro.eventos, (QStringList{"mostra", "libera"}));
+}
+
+TEST(PreparaExibicao, TakesTheYearAndTheTable2Option)
+{
+    BaseDiario base;
+    base.conecta();
+    const QuadroRegistrado* quadro = ProcuraQuadro("1");
+    ASSERT_NE(quadro, nullptr);
+    platform::IniFile ini(base.db().programFolder() + "ZOLV.INI");
+
+    const struct {
+        const char* valor;  // nullptr: no key
+        const char* tipo;
+    } casos[] = {{nullptr, "O"}, {"", "O"}, {"C", "C"}, {"O", "O"}};
+    for (const auto& c : casos) {
+        if (c.valor)
+            ini.writeString("QUORVEL", "QUADRO2", c.valor);
+        TipoQuadro2 = "?";
+        TEnsinoQ1::Exercicio.clear();
+        EXPECT_EQ(PreparaExibicao(*quadro), "2013");
+        EXPECT_EQ(TEnsinoQ1::Exercicio, "2013");
+        EXPECT_EQ(TipoQuadro2, c.tipo);
+    }
+}
+
+TEST(QuadrosRegistrados, UnknownTablesAreNotFound)
+{
+    EXPECT_NE(ProcuraQuadro("1"), nullptr);
+    EXPECT_EQ(ProcuraQuadro("10"), nullptr);
+    EXPECT_EQ(ProcuraQuadro(""), nullptr);
+}
+
+}  // namespace
