@@ -6,7 +6,9 @@
 #include "platform/qt_printers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/message_service.h"
@@ -101,9 +103,17 @@ TEST_F(Programa, AWrongOrMissingTokenEndsTheProgramAfterItsMessage)
 
 TEST_F(Programa, WithoutTheDriverLibraryTheDriverMessageComesFirstAndTheProgramEnds)
 {
-    ASSERT_TRUE(QFile::remove(db.programFolder() + platform::kDriverLibrary));
+    // Only the program folder counts: a library in the working folder is not looked at, and
+    // the package window asked for closes at once.
+    const QString driver = db.programFolder() + platform::kDriverLibrary;
+    QTemporaryDir trabalho;
+    ASSERT_TRUE(QFile::link(QFile::symLinkTarget(driver), trabalho.filePath(platform::kDriverLibrary)));
+    ASSERT_TRUE(QFile::remove(driver));
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(trabalho.path());
     platform::MessageRecorder mensagens;
-    const Partida p = parte({"Quorvel2013", "qz", "", "maria"});
+    const Partida p = parte({"Quorvel2013", "qz", "design", "maria"});
+    QDir::setCurrent(antes);
     EXPECT_FALSE(p.laco);
     EXPECT_NE(p.codigo, 0);
     ASSERT_FALSE(mensagens.messages().empty());
@@ -114,7 +124,8 @@ TEST_F(Programa, WithoutTheDriverLibraryTheDriverMessageComesFirstAndTheProgramE
                                      "Conexão Nova\" .\r\rO Sistema será finalizado."));
     EXPECT_EQ(m.caption, "Erro na Base de Dados");
     EXPECT_EQ(m.icon, platform::MsgIcon::None);
-    EXPECT_THAT(mensagens.texts(), Contains(kBaseAusente));
+    // The data module's probe then fails too, once: an ending start does not try again.
+    EXPECT_EQ(mensagens.texts().count(kBaseAusente), 1);
 }
 
 TEST_F(Programa, WithoutTheDatabaseTheProbeMessageIsShownAndTheProgramEnds)
@@ -127,6 +138,7 @@ TEST_F(Programa, WithoutTheDatabaseTheProbeMessageIsShownAndTheProgramEnds)
     ASSERT_FALSE(mensagens.messages().empty());
     EXPECT_EQ(mensagens.messages().front().text, kBaseAusente);
     EXPECT_EQ(mensagens.messages().front().caption, "Erro na Base de Dados");
+    EXPECT_EQ(mensagens.texts().count(kBaseAusente), 1);
     EXPECT_THAT(mensagens.texts(), ::testing::Not(Contains(kToken)));
 }
 

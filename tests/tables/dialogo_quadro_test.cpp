@@ -228,6 +228,19 @@ TEST_F(DialogoQuadro1, PrintingTwiceGivesTheSameReportWithoutDoubledRows)
     EXPECT_EQ(d.Relatorio().ppLabelVersao().caption(), kVersaoTabela1);
 }
 
+TEST_F(DialogoQuadro1, AStartAfterTheEndIsTakenAsTypedAndShowsOnlyInThePeriodCaption)
+{
+    TFrmQuadro& d = abre();
+    d.evDataIni->setDate(QDate(2013, 6, 1));
+    d.evDataFim->setDate(QDate(2013, 3, 31));
+    Mensagens mensagens;
+    d.BtnImprimirClick();
+    EXPECT_TRUE(mensagens.vistas.empty());
+    ASSERT_EQ(documentos.size(), 1u);
+    EXPECT_EQ(texto(documentos[0], "ppPeriodo"), "Período: 01/06/2013  até  31/03/2013");
+    EXPECT_EQ(TEnsinoQ1::DataInicialSQL, "'01.06.2013'");
+}
+
 TEST_F(DialogoQuadro1, TheVersionStandsOnceHoweverOftenTheDialogShows)
 {
     TFrmQuadro& d = abre();

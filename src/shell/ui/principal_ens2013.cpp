@@ -278,8 +278,12 @@ void TFrmPrincipalEns2013::FormShow()
                            + dataDoArquivo(platform::findFileNoCase(pasta, programa))
                            + QStringLiteral(" - Versão : ") + VersaoExe());
         }
-        dm->cdsCliente.open();
-        paineis_[1]->setText(dm->cdsCliente.fieldByName(QStringLiteral("CLNT1")).asString());
+        // A start that is ending already leaves the database alone: every new attempt would
+        // repeat the probe's message.
+        if (!shell::fimSolicitado()) {
+            dm->cdsCliente.open();
+            paineis_[1]->setText(dm->cdsCliente.fieldByName(QStringLiteral("CLNT1")).asString());
+        }
         paineis_[2]->setText(QStringLiteral("Usuário: ") + argumentos_.value(3));
         paineis_[3]->setText(QStringLiteral("Versão: ") + VersaoExe());
         VersaoPlanilha = QString::fromUtf8(kVersaoPlanilha);
