@@ -17,10 +17,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#ifndef QV_SITE_AUDESP
-#define QV_SITE_AUDESP "https://www.tce.sp.gov.br"
-#endif
-
 TFrmImprime* FrmImprime = nullptr;
 
 namespace {

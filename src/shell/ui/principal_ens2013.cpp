@@ -283,6 +283,7 @@ void TFrmPrincipalEns2013::FormShow()
         if (!shell::fimSolicitado()) {
             dm->cdsCliente.open();
             paineis_[1]->setText(dm->cdsCliente.fieldByName(QStringLiteral("CLNT1")).asString());
+            paineis_[1]->setToolTip(paineis_[1]->text());  // a long name is cut by the panel
         }
         paineis_[2]->setText(QStringLiteral("Usuário: ") + argumentos_.value(3));
         paineis_[3]->setText(QStringLiteral("Versão: ") + VersaoExe());
