@@ -136,17 +136,19 @@ void TFrmImprime::ListView1Click()
     const int linha = ListView1->indexOfTopLevelItem(item);
     if (linha < 0 || linha >= int(kLinhasQuadros.size()))
         return;
-    const LinhaQuadro& quadro = kLinhasQuadros[linha];
-    QPointer<QDialog> dialogo = dialogoExistente(QString::fromLatin1(quadro.nomeDialogo));
-    if (!dialogo)
-        dialogo = fabrica_ ? fabrica_(linha) : nullptr;
-    if (!dialogo) {
-        shell::mostraMensagem(QStringLiteral("O %1 (%2) ainda não está disponível nesta versão do sistema.")
-                                  .arg(QString::fromUtf8(quadro.caption), QString::fromUtf8(quadro.demonstrativo)));
-        return;
-    }
-    dialogo->exec();
-    delete dialogo.data();
+    const LinhaQuadro& quadro = kLinhasQuadros[size_t(linha)];
+    shell::executaAcao([&] {
+        QPointer<QDialog> dialogo = dialogoExistente(QString::fromLatin1(quadro.nomeDialogo));
+        if (!dialogo)
+            dialogo = fabrica_ ? fabrica_(linha) : nullptr;
+        if (!dialogo) {
+            shell::mostraMensagem(QStringLiteral("O %1 (%2) ainda não está disponível nesta versão do sistema.")
+                                      .arg(QString::fromUtf8(quadro.caption), QString::fromUtf8(quadro.demonstrativo)));
+            return;
+        }
+        dialogo->exec();
+        delete dialogo.data();
+    });
 }
 
 void TFrmImprime::spHelpClick()

@@ -5,7 +5,12 @@
 
 #include "platform/qt_printers.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QRadioButton>
 
 #include "dataset/dataset.h"
@@ -17,6 +22,7 @@
 #include "shell/ui/date_edit.h"
 #include "support/temp_year_db.h"
 #include "tables/dialogo_quadro.h"
+#include "tables/lista_quadros.h"
 #include "tables/quadros.h"
 #include "report/engine.h"
 #include "tables/report_frame.h"
@@ -106,6 +112,31 @@ protected:
     std::unique_ptr<TFrmQuadro> dialogo;
     std::vector<report::Document> documentos;
 };
+
+TEST_F(DialogoQuadro1, TheFirstRowOfTheListOpensTable1sDialog)
+{
+    modulo = std::make_unique<Tdm>();
+    dm = modulo.get();
+    TFrmImprime lista;
+    QStringList visto;
+    QTimer resposta;
+    QObject::connect(&resposta, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<TFrmQuadro*>(QApplication::activeModalWidget())) {
+            visto << d->objectName() << d->windowTitle() << d->Label1->text() << d->Exercicio()
+                  << d->BtnImprimir->text() << d->btncancel->text() << d->grUnidR1->text() << d->grUnidR1000->text();
+            for (int i = 0; i < d->cbMesRef->count(); ++i)
+                visto << d->cbMesRef->itemText(i);
+            d->btncancel->click();
+        }
+    });
+    resposta.start(0);
+    lista.ListView1->setCurrentItem(lista.ListView1->topLevelItem(0));
+    lista.ListView1Click();
+    EXPECT_EQ(visto, (QStringList{"FrmQuadro1", "QUADRO 1", "Receitas de Impostos\nBase de Cálculo para Aplicação no Ensino",
+                                  "2013", "&Imprimir", "Sair", "R$1", "R$1000", "1 - Janeiro - Fevereiro - Março",
+                                  "2 - Abril - Maio - Junho", "3 - Julho -  Agosto - Setembro",
+                                  "4 - Outubro - Novembro - Dezembro"}));
+}
 
 TEST_F(DialogoQuadro1, TheQuarterFillsBothDatesOfTheYearOfTheEntityRecord)
 {
