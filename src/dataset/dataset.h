@@ -23,7 +23,7 @@ class Field {
 public:
     const QString& fieldName() const { return name_; }
     FieldType dataType() const { return type_; }
-    int size() const { return size_; }      // characters of a String field
+    int size() const { return size_; }      // characters of a String field (0: unbounded); decimals of a Decimal
     bool isCalculated() const { return calculated_; }
 
     bool isNull() const;

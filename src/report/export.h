@@ -1,0 +1,44 @@
+#pragma once
+// The report's output devices besides the screen: PDF, pictures per page, HTML pages,
+// spreadsheet, plain text for character printers, the report archive, and the printer.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "report/page_model.h"
+
+class QPrinter;
+
+namespace report {
+
+enum class ExportFormat { Pdf, Png, Jpeg, Html, Xlsx, Text, Archive };
+
+struct FormatInfo {
+    ExportFormat format;
+    QString description;  // shown in the format choice
+    QString extension;    // without the dot
+};
+
+// Every format the preview offers, PDF first (the default).
+const std::vector<FormatInfo>& exportFormats();
+const FormatInfo& formatInfo(ExportFormat f);
+
+// Writes `doc` to `path` in `format`; returns the files written (one per page for pictures
+// and HTML: "Report.png", "Report2.png"...). Throws platform::AppError when a file cannot be
+// written.
+QStringList exportDocument(const Document& doc, ExportFormat format, const QString& path);
+
+// PDF: A4 pages as laid out, fonts embedded, text selectable, no encryption.
+void writePdf(const Document& doc, const QString& path);
+
+// Prints every page (or the printer's page range) on `printer`.
+void printDocument(const Document& doc, QPrinter& printer);
+
+// The file of page `pageIndex` (from 0) when a format writes one file per page.
+QString pageFileName(const QString& path, int pageIndex);
+
+// Plain text for character printers: 10 characters per inch, 6 lines per inch, pages
+// separated by form feeds.
+QString toPlainText(const Document& doc);
+
+}  // namespace report

@@ -1,0 +1,394 @@
+#include "report/preview_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/app_error.h"
+#include "platform/message_service.h"
+#include "report/engine.h"
+#include "report/render.h"
+
+namespace report {
+
+namespace {
+const QString kSearchDefault = QStringLiteral("<Texto a localizar>");
+constexpr int kMinZoom = 10, kMaxZoom = 800;
+}
+
+// Draws the current page only, when it is shown: a long report opens at once.
+class PageView : public QWidget {
+public:
+    explicit PageView(PreviewWindow* owner) : QWidget(owner), owner_(owner) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().dark());
+        if (owner_->doc_.pageCount() == 0) return;
+        const QImage& img = owner_->renderedPage();
+        const QPoint at((width() - img.width()) / 2, (height() - img.height()) / 2);
+        p.drawImage(at, img);
+        if (!owner_->highlight_.isEmpty()) {
+            const double k = owner_->dpi_ / 25.4;
+            const QRectF& h = owner_->highlight_;
+            p.fillRect(QRectF(at.x() + h.x() * k, at.y() + h.y() * k, h.width() * k, h.height() * k),
+                       QColor(255, 220, 0, 110));
+        }
+    }
+
+private:
+    PreviewWindow* owner_;
+};
+
+PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt::Window), doc_(std::move(doc)) {
+    setWindowTitle(doc_.title);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* bar = new QToolBar(this);
+    auto act = [&](const QString& text, const QKeySequence& key, auto slot) {
+        QAction* a = bar->addAction(text);
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    act(QStringLiteral("Imprimir"), QKeySequence::Print, &PreviewWindow::print);
+    act(QStringLiteral("Exportar"), QKeySequence(), &PreviewWindow::exportDialog);
+    act(QStringLiteral("Salvar arquivo"), QKeySequence::Save, &PreviewWindow::saveArchive);
+    act(QStringLiteral("Abrir arquivo"), QKeySequence::Open, &PreviewWindow::openArchive);
+    bar->addSeparator();
+    act(QStringLiteral("Estrutura"), QKeySequence(), &PreviewWindow::toggleOutline);
+    bar->addSeparator();
+    zoomBox_ = new QComboBox(bar);
+    zoomBox_->addItem(QStringLiteral("Página inteira"), 0);
+    zoomBox_->addItem(QStringLiteral("Largura da página"), -1);
+    for (int z : {50, 75, 100, 150, 200, 300}) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+        const int z = zoomBox_->itemData(i).toInt();
+        if (z == 0) zoomWholePage(); else if (z < 0) zoomPageWidth(); else setZoomPercent(z);
+    });
+    bar->addWidget(zoomBox_);
+    bar->addSeparator();
+    act(QStringLiteral("|<"), QKeySequence(Qt::CTRL | Qt::Key_Home), &PreviewWindow::firstPage);
+    act(QStringLiteral("<"), QKeySequence(Qt::Key_PageUp), &PreviewWindow::previousPage);
+    pageSpin_ = new QSpinBox(bar);
+    pageSpin_->setRange(1, std::max(1, doc_.pageCount()));
+    connect(pageSpin_, &QSpinBox::editingFinished, this, [this] { goToPage(pageSpin_->value() - 1); });
+    bar->addWidget(pageSpin_);
+    pageCount_ = new QLabel(bar);
+    bar->addWidget(pageCount_);
+    act(QStringLiteral(">"), QKeySequence(Qt::Key_PageDown), &PreviewWindow::nextPage);
+    act(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), &PreviewWindow::lastPage);
+    bar->addSeparator();
+    search_ = new QLineEdit(kSearchDefault, bar);
+    search_->setMinimumWidth(180);
+    search_->setMaximumWidth(260);
+    connect(search_, &QLineEdit::returnPressed, this, [this] { findNext(); });
+    connect(search_, &QLineEdit::textEdited, this, [this] { matchPage_ = matchItem_ = -1; });
+    bar->addWidget(search_);
+    act(QStringLiteral("Localizar"), QKeySequence::FindNext, &PreviewWindow::findNext);
+
+    outline_ = new QTreeWidget(this);
+    outline_->setHeaderHidden(true);
+    outline_->setVisible(false);
+    connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
+        goToPage(it->data(0, Qt::UserRole).toInt());
+    });
+    view_ = new PageView(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->viewport()->installEventFilter(this);
+    auto* split = new QSplitter(this);
+    split->addWidget(outline_);
+    split->addWidget(scroll_);
+    split->setStretchFactor(1, 1);
+    status_ = new QLabel(this);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(bar);
+    lay->addWidget(split, 1);
+    lay->addWidget(status_);
+    fillOutline();
+    resize(1000, 700);
+    applyZoom();
+    refresh();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::fillOutline() {
+    outline_->clear();
+    std::vector<QTreeWidgetItem*> pages;
+    for (int i = 0; i < doc_.pageCount(); ++i) {
+        auto* it = new QTreeWidgetItem(outline_, QStringList(QStringLiteral("Página %1").arg(i + 1)));
+        it->setData(0, Qt::UserRole, i);
+        pages.push_back(it);
+    }
+    for (const OutlineEntry& o : doc_.outline) {
+        if (o.page < 0 || o.page >= int(pages.size()) || o.text.isEmpty()) continue;
+        auto* it = new QTreeWidgetItem(pages[o.page], QStringList(QString(o.level * 2, QLatin1Char(' ')) + o.text));
+        it->setData(0, Qt::UserRole, o.page);
+    }
+}
+
+int PreviewWindow::zoomPercent() const { return int(dpi_ / logicalDpiX() * 100.0 + 0.5); }
+
+QString PreviewWindow::searchText() const { return search_->text(); }
+
+bool PreviewWindow::outlineVisible() const { return !outline_->isHidden(); }
+
+QString PreviewWindow::proposedExportPath(ExportFormat format) {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Report.") + formatInfo(format).extension);
+}
+
+QString PreviewWindow::proposedArchivePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("ReportArchive.raf"));
+}
+
+void PreviewWindow::exec() {
+    setWindowModality(Qt::ApplicationModal);
+    showMaximized();
+    QEventLoop loop;
+    connect(this, &PreviewWindow::closed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+const QImage& PreviewWindow::renderedPage() {
+    if (cachePage_ != page_ || cacheDpi_ != dpi_) {
+        cache_ = pageImage(doc_, page_, dpi_);
+        cachePage_ = page_;
+        cacheDpi_ = dpi_;
+        ++rendered_;
+    }
+    return cache_;
+}
+
+QImage PreviewWindow::currentPageImage() { return doc_.pageCount() ? renderedPage() : QImage(); }
+
+void PreviewWindow::refresh() {
+    const int n = doc_.pageCount();
+    pageSpin_->blockSignals(true);
+    pageSpin_->setRange(1, std::max(1, n));
+    pageSpin_->setValue(page_ + 1);
+    pageSpin_->blockSignals(false);
+    pageCount_->setText(QStringLiteral(" de %1 ").arg(n));
+    const double k = dpi_ / 25.4;
+    view_->resize(QSize(int(doc_.pageSize.width() * k) + 16, int(doc_.pageSize.height() * k) + 16)
+                      .expandedTo(scroll_->viewport()->size()));
+    view_->update();
+}
+
+void PreviewWindow::applyZoom() {
+    const double screen = logicalDpiX();
+    const QSize vp = scroll_->viewport()->size() - QSize(16, 16);
+    const double wholeWidth = doc_.pageSize.width() / 25.4, wholeHeight = doc_.pageSize.height() / 25.4;  // inches
+    switch (zoomMode_) {
+    case ZoomMode::Percent: dpi_ = screen * percent_ / 100.0; break;
+    case ZoomMode::WholePage: dpi_ = std::min(vp.width() / wholeWidth, vp.height() / wholeHeight); break;
+    case ZoomMode::PageWidth: dpi_ = vp.width() / wholeWidth; break;
+    }
+    dpi_ = std::clamp(dpi_, screen * kMinZoom / 100.0, screen * kMaxZoom / 100.0);
+}
+
+// The whole-page and page-width zooms follow the room the page has.
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == scroll_->viewport() && e->type() == QEvent::Resize) {
+        if (zoomMode_ != ZoomMode::Percent) applyZoom();
+        refresh();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    emit closed();
+}
+
+void PreviewWindow::goToPage(int index) {
+    if (doc_.pageCount() == 0) return;
+    index = std::clamp(index, 0, doc_.pageCount() - 1);
+    if (index != page_) highlight_ = QRectF();
+    page_ = index;
+    refresh();
+    scroll_->verticalScrollBar()->setValue(0);
+    emit pageChanged(page_);
+}
+
+void PreviewWindow::firstPage() { goToPage(0); }
+void PreviewWindow::previousPage() { goToPage(page_ - 1); }
+void PreviewWindow::nextPage() { goToPage(page_ + 1); }
+void PreviewWindow::lastPage() { goToPage(doc_.pageCount() - 1); }
+
+void PreviewWindow::setZoomPercent(int percent) {
+    zoomMode_ = ZoomMode::Percent;
+    percent_ = std::clamp(percent, kMinZoom, kMaxZoom);
+    applyZoom();
+    refresh();
+}
+
+void PreviewWindow::zoomWholePage() { zoomMode_ = ZoomMode::WholePage; applyZoom(); refresh(); }
+void PreviewWindow::zoomPageWidth() { zoomMode_ = ZoomMode::PageWidth; applyZoom(); refresh(); }
+
+void PreviewWindow::setSearchText(const QString& text) {
+    search_->setText(text);
+    matchPage_ = matchItem_ = -1;
+}
+
+bool PreviewWindow::findNext() {
+    const QString needle = search_->text();
+    if (needle.isEmpty() || needle == kSearchDefault || doc_.pageCount() == 0) return false;
+    int startPage = matchPage_ >= 0 ? matchPage_ : page_;
+    int startItem = matchPage_ >= 0 ? matchItem_ + 1 : 0;
+    const int n = doc_.pageCount();
+    for (int step = 0; step <= n; ++step) {
+        const int p = (startPage + step) % n;
+        const auto& items = doc_.pages[p].items;
+        for (int i = (step == 0 ? startItem : 0); i < int(items.size()); ++i) {
+            if (items[i].isText() && items[i].text.contains(needle, Qt::CaseInsensitive)) {
+                matchPage_ = p;
+                matchItem_ = i;
+                goToPage(p);
+                highlight_ = items[i].rect;
+                view_->update();
+                status_->clear();
+                return true;
+            }
+        }
+    }
+    matchPage_ = matchItem_ = -1;
+    highlight_ = QRectF();
+    view_->update();
+    status_->setText(QStringLiteral("Texto não encontrado: ") + needle);
+    return false;
+}
+
+void PreviewWindow::setOutlineVisible(bool visible) { outline_->setVisible(visible); }
+void PreviewWindow::toggleOutline() { setOutlineVisible(!outlineVisible()); }
+
+void PreviewWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(doc_.title);
+    printer.setFromTo(1, doc_.pageCount());
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) printTo(printer);
+}
+
+void PreviewWindow::printTo(QPrinter& printer) {
+    try {
+        printDocument(doc_, printer);
+    } catch (const platform::AppError& e) {
+        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+    }
+}
+
+bool PreviewWindow::exportTo(ExportFormat format, const QString& path) {
+    try {
+        const QStringList files = exportDocument(doc_, format, path);
+        status_->setText(QStringLiteral("Gravado: ") + files.join(QStringLiteral(", ")));
+        return true;
+    } catch (const platform::AppError& e) {
+        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+        return false;
+    }
+}
+
+void PreviewWindow::exportDialog() {
+    QDialog dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Exportar relatório"));
+    auto* formats = new QComboBox(&dlg);
+    for (const FormatInfo& f : exportFormats()) formats->addItem(f.description, int(f.format));
+    auto* file = new QLineEdit(proposedExportPath(ExportFormat::Pdf), &dlg);
+    file->setMinimumWidth(420);
+    auto* browse = new QPushButton(QStringLiteral("..."), &dlg);
+    auto formatOf = [formats] { return ExportFormat(formats->currentData().toInt()); };
+    connect(formats, &QComboBox::currentIndexChanged, &dlg, [=] {
+        QFileInfo fi(file->text());
+        file->setText(fi.dir().filePath(fi.completeBaseName() + QLatin1Char('.') + formatInfo(formatOf()).extension));
+    });
+    connect(browse, &QPushButton::clicked, &dlg, [=, &dlg] {
+        const QString f = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Exportar relatório"), file->text(),
+                                                       formatInfo(formatOf()).description);
+        if (!f.isEmpty()) file->setText(f);
+    });
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(file, 1);
+    fileRow->addWidget(browse);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Formato:"), formats);
+    form->addRow(QStringLiteral("Arquivo:"), fileRow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto* lay = new QVBoxLayout(&dlg);
+    lay->addLayout(form);
+    lay->addWidget(buttons);
+    if (dlg.exec() == QDialog::Accepted && !file->text().trimmed().isEmpty())
+        exportTo(formatOf(), file->text().trimmed());
+}
+
+void PreviewWindow::saveArchive() {
+    const QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar arquivo de relatório"),
+                                                   proposedArchivePath(), formatInfo(ExportFormat::Archive).description);
+    if (!f.isEmpty()) exportTo(ExportFormat::Archive, f);
+}
+
+void PreviewWindow::openArchive() {
+    const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir arquivo de relatório"),
+                                                   proposedArchivePath(), formatInfo(ExportFormat::Archive).description);
+    if (!f.isEmpty()) openArchiveFrom(f);
+}
+
+bool PreviewWindow::openArchiveFrom(const QString& path) {
+    try {
+        doc_ = Document::loadFromFile(path);
+    } catch (const platform::AppError& e) {
+        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+        return false;
+    }
+    setWindowTitle(doc_.title);
+    page_ = 0;
+    cachePage_ = -1;
+    highlight_ = QRectF();
+    matchPage_ = matchItem_ = -1;
+    fillOutline();
+    applyZoom();
+    refresh();
+    emit pageChanged(0);
+    return true;
+}
+
+void preview(Report& report, QWidget* parent) {
+    PreviewWindow w(layout(report), parent);
+    w.exec();
+}
+
+}  // namespace report

@@ -1,0 +1,109 @@
+// Table 1's report read from real in-memory datasets, as the dialog and the dump harness use it.
+#include <gtest/gtest.h>
+
+#include "qstring_printer.h"
+
+#include <QProcess>
+#include <optional>
+#include <QTemporaryDir>
+
+#include "dataset/dataset.h"
+#include "quadro1_fixture.h"
+#include "report/dataset_pipeline.h"
+#include "report/engine.h"
+#include "tables/quadro1_report.h"
+
+using fixture::S;
+
+namespace {
+
+void layoutQuadro1(ds::Dataset& d) {
+    d.addFieldDef(S("QUADRO"), ds::FieldType::Integer);
+    d.addFieldDef(S("SEQ"), ds::FieldType::Integer);
+    d.addFieldDef(S("RECEITA"), ds::FieldType::String, 13);
+    d.addFieldDef(S("TITULO"), ds::FieldType::String, 255);
+    d.addFieldDef(S("PREV_INICIAL"), ds::FieldType::Float);
+    d.addFieldDef(S("PREV_ATUAL"), ds::FieldType::Float);
+    d.addFieldDef(S("ACUMULADO"), ds::FieldType::Float);
+    d.createDataset();
+}
+
+void linha(ds::Dataset& d, int quadro, int seq, const char* titulo, std::optional<double> ini, std::optional<double> atu,
+           std::optional<double> acu) {
+    d.append();
+    d.fieldByName(S("QUADRO")).setAsInteger(quadro);
+    d.fieldByName(S("SEQ")).setAsInteger(seq);
+    d.fieldByName(S("TITULO")).setAsString(S(titulo));
+    if (ini) d.fieldByName(S("PREV_INICIAL")).setAsFloat(*ini);
+    if (atu) d.fieldByName(S("PREV_ATUAL")).setAsFloat(*atu);
+    if (acu) d.fieldByName(S("ACUMULADO")).setAsFloat(*acu);
+    d.post();
+}
+
+struct Datasets {
+    ds::Dataset cdsQ1{S("cdsQ1")}, cdsCliente{S("cdsCliente")}, cdsLogo{S("cdsLogo")};
+    Datasets() {
+        layoutQuadro1(cdsQ1);
+        linha(cdsQ1, 1, 1, "A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS", {}, {}, {});
+        linha(cdsQ1, 1, 2, "    PROPRIOS", 1500.0, 1520.5, -12.5);
+        linha(cdsQ1, 1, 4, "           1112020000 - IPTU", 700.0, 705.0, 201234.56);
+        linha(cdsQ1, 2, 60, "B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", {}, {}, {});
+        cdsQ1.setIndexFieldNames(S("QUADRO;SEQ;RECEITA"));
+        cdsCliente.addFieldDef(S("CLNT1"), ds::FieldType::String, 60);
+        cdsCliente.addFieldDef(S("ENDERE"), ds::FieldType::String, 60);
+        cdsCliente.addFieldDef(S("CGC"), ds::FieldType::String, 20);
+        cdsCliente.addFieldDef(S("MEXER"), ds::FieldType::Integer);
+        cdsCliente.createDataset();
+        cdsCliente.append();
+        cdsCliente.fieldByName(S("CLNT1")).setAsString(S("PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE"));
+        cdsCliente.fieldByName(S("MEXER")).setAsInteger(2013);
+        cdsCliente.post();
+        cdsLogo.addFieldDef(S("LOGO"), ds::FieldType::Blob);
+        cdsLogo.createDataset();
+        cdsLogo.append();
+        cdsLogo.fieldByName(S("LOGO")).setAsBytes(fixture::logoPng());
+        cdsLogo.post();
+    }
+};
+
+}  // namespace
+
+TEST(DatasetReport, Table1FromDatasets) {
+    Datasets d;
+    d.cdsCliente.close();  // the report opens what it reads
+    tables::Quadro1Report rel(d.cdsCliente, d.cdsLogo, d.cdsQ1);
+    rel.setUnidade(1000);
+    const report::Document doc = report::layout(rel.relatorio());
+    ASSERT_EQ(doc.pageCount(), 2);
+    const report::Page& p = doc.pages[0];
+    EXPECT_EQ(p.firstText(S("ppNome"))->text, S("PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE"));
+    EXPECT_EQ(p.firstText(S("ppExercicio"))->text, S("2013"));
+    EXPECT_EQ(p.firstText(S("ppEndereco")), nullptr);  // Null prints nothing
+    const auto titulos = p.textsOf(S("ppDBTitulo"));
+    ASSERT_EQ(titulos.size(), 3u);
+    EXPECT_EQ(titulos[2]->text, S("           1112020000 - IPTU"));
+    const auto acumulado = p.textsOf(S("ppDBAcumulado"));
+    ASSERT_EQ(acumulado.size(), 2u);  // line 1's amounts are Null
+    EXPECT_EQ(acumulado[0]->text, S("-12,50"));
+    EXPECT_TRUE(acumulado[0]->font.bold);
+    EXPECT_EQ(acumulado[1]->text, S("201.234,56"));
+    EXPECT_FALSE(acumulado[1]->font.bold);
+    EXPECT_TRUE(std::any_of(p.items.begin(), p.items.end(),
+                            [](const report::PageItem& it) { return it.kind == report::PageItem::Kind::Image; }));
+}
+
+TEST(DatasetReport, DumpHarnessPdf) {
+    Datasets d;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("q1.pdf"));
+    tables::GeraPdfQuadro1(d.cdsQ1, d.cdsCliente, d.cdsLogo, QDate(2013, 1, 1), QDate(2013, 6, 30), 1,
+                           S(" - Planilha - Versão 05.08.2013)"), pdf);
+    QProcess p;
+    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+    for (const char* t : {"Período: 01/01/2013", "30/06/2013", "R$ 1", "Página 1 de 2", "Página 2 de 2", "201.234,56",
+                          "B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", "Planilha - Versão 05.08.2013)"})
+        EXPECT_TRUE(text.contains(S(t))) << t;
+}

@@ -1,0 +1,182 @@
+// Real output of table 1's report: PDF read back with poppler, pictures, HTML, spreadsheet, text.
+#include <gtest/gtest.h>
+
+#include "qstring_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "quadro1_fixture.h"
+#include "report/engine.h"
+#include "report/export.h"
+#include "tables/quadro1_report.h"
+
+using namespace report;
+using fixture::S;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Table1Output : ::testing::Test {
+    QTemporaryDir dir;
+    TablePipeline dados = fixture::quadro1(), cli = fixture::cliente(), logo = fixture::logo();
+    tables::Quadro1Report rel{cli, logo, dados};
+    Table1Output() {
+        rel.setPeriodo(QDate(2013, 1, 1), QDate(2013, 3, 31));
+        rel.setUnidade(1000);
+        rel.setVersao(S(" - Planilha - Versão 05.08.2013)"));
+    }
+    QString path(const char* name) const { return dir.filePath(S(name)); }
+};
+
+}  // namespace
+
+TEST_F(Table1Output, PdfHasThePagesTextsAndEmbeddedFonts) {
+    const QString pdf = path("Report.pdf");
+    tables::imprimePdf(rel, pdf);
+    const QString info = run(S("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(S("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(S("842 x 595 pts (A4)"))) << info.toStdString();  // A4 landscape
+    EXPECT_TRUE(info.contains(QRegularExpression(S("Encrypted:\\s+no")))) << info.toStdString();
+
+    const QString text = run(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    for (const char* t : {"PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE", "Receitas de Impostos", "Anexo I", "R$ 1000",
+                          "Base de Cálculo para Aplicação no Ensino", "Página 1 de 2", "Previsão Atualizada",
+                          "A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS", "1112020000 - IPTU", "1.500.000,00",
+                          "401.234,56", "TOTAL DE RECEITAS", "(Layout de acordo com Quadro 1 - AUDESP)"})
+        EXPECT_TRUE(pages[0].contains(S(t))) << t;
+    for (const char* t : {"B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", "-96.000,00", "Página 2 de 2", "Discriminação"})
+        EXPECT_TRUE(pages[1].contains(S(t))) << t;
+    EXPECT_FALSE(pages[1].contains(S("TOTAL DE RECEITAS")));
+    EXPECT_TRUE(text.contains(QRegularExpression(S("Período: 01/01/2013\\s+até\\s+31/03/2013"))));
+
+    // Every font embedded: the "emb" column of pdffonts says yes on each font line.
+    const QStringList fonts = run(S("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& line : fonts) {
+        EXPECT_TRUE(line.contains(S("Liberation"))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QRegularExpression(S("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"))))
+            << line.toStdString();
+    }
+}
+
+TEST_F(Table1Output, PicturesOnePerPage) {
+    const Document doc = layout(rel.relatorio());
+    const QStringList files = exportDocument(doc, ExportFormat::Png, path("Report.png"));
+    ASSERT_EQ(files, (QStringList{path("Report.png"), path("Report2.png")}));
+    QImage page1(files[0]);
+    ASSERT_FALSE(page1.isNull());
+    EXPECT_NEAR(page1.width(), 297 / 25.4 * 150, 1.0);
+    EXPECT_NEAR(page1.height(), 210 / 25.4 * 150, 1.0);
+    // Ink where the logo stands (its blue) and white in the margin.
+    const double k = 150 / 25.4;
+    EXPECT_EQ(page1.pixelColor(int((6.35 + 27.5) * k), int((6.35 + 6) * k)), QColor(0, 90, 160));
+    EXPECT_EQ(page1.pixelColor(int(2 * k), int(2 * k)), QColor(Qt::white));
+    const QStringList jpegs = exportDocument(doc, ExportFormat::Jpeg, path("Report.jpg"));
+    ASSERT_EQ(jpegs.size(), 2);
+    EXPECT_FALSE(QImage(jpegs[1]).isNull());
+}
+
+TEST_F(Table1Output, HtmlPagesLinkedBothWays) {
+    const Document doc = layout(rel.relatorio());
+    const QStringList files = exportDocument(doc, ExportFormat::Html, path("Report.html"));
+    ASSERT_EQ(files.size(), 2);
+    auto read = [](const QString& f) { QFile file(f); file.open(QIODevice::ReadOnly); return QString::fromUtf8(file.readAll()); };
+    const QString p1 = read(files[0]), p2 = read(files[1]);
+    EXPECT_TRUE(p1.contains(S("<a href=\"Report2.html\">&gt;&gt;</a>")));
+    EXPECT_FALSE(p1.contains(S("&lt;&lt;</a>")));
+    EXPECT_TRUE(p2.contains(S("<a href=\"Report.html\">&lt;&lt;</a>")));
+    EXPECT_FALSE(p2.contains(S("&gt;&gt;</a>")));
+    EXPECT_TRUE(p1.contains(S("Receitas&nbsp;de&nbsp;Impostos")));
+    EXPECT_TRUE(p1.contains(S("data:image/png;base64,")));
+}
+
+TEST_F(Table1Output, SpreadsheetWithNumbersAndOurProperties) {
+    const Document doc = layout(rel.relatorio());
+    const QString xlsx = path("Report.xlsx");
+    exportDocument(doc, ExportFormat::Xlsx, xlsx);
+    const QString sheet = run(S("unzip"), {S("-p"), xlsx, S("xl/worksheets/sheet1.xml")});
+    const QString strings = run(S("unzip"), {S("-p"), xlsx, S("xl/sharedStrings.xml")});
+    const QString core = run(S("unzip"), {S("-p"), xlsx, S("docProps/core.xml")});
+    EXPECT_TRUE(sheet.contains(S("<v>1500000</v>"))) << "amount stored as a number";
+    EXPECT_TRUE(sheet.contains(S("<v>-96000</v>")));
+    EXPECT_TRUE(sheet.contains(S("<v>401234.56</v>")));
+    EXPECT_TRUE(strings.contains(S("Receitas de Impostos")));
+    EXPECT_TRUE(strings.contains(S("           1112020000 - IPTU")));
+    EXPECT_FALSE(strings.contains(S("1.500.000,00")));
+    EXPECT_TRUE(core.contains(S("<dc:creator>Quorvel2013</dc:creator>"))) << core.toStdString();
+    EXPECT_TRUE(core.contains(S("<dc:title>Report</dc:title>")));
+    EXPECT_FALSE(core.contains(S("ReportBuilder")));
+}
+
+TEST(PlainText, TenCharactersAndSixLinesPerInch) {
+    TablePipeline rows({S("T"), S("V")});
+    rows.addRow({S("IPTU"), 1234.5});
+    Report r(&rows);
+    r.setPage(Orientation::Portrait, 0);
+    r.pageHeader().setHeight(25.4);    // one inch: the detail starts on line 6
+    r.detail().setHeight(25.4 / 6);
+    r.detail().addDBText(S("t"), {25.4, 0, 40, 4}, S("T"));   // column 10
+    r.detail().addDBText(S("v"), {50.8, 0, 50.8, 4}, S("V"), {}, Align::Right, S("#,0.00;-#,0.00"));  // ends at column 40
+    r.summary().setHeight(280);
+    r.summary().addLabel(S("next"), {0, 0, 20, 4}, S("fim"));  // does not fit: page 2
+    const Document d = layout(r);
+    ASSERT_EQ(d.pageCount(), 2);
+    const QStringList pages = toPlainText(d).split(QLatin1Char('\f'));
+    ASSERT_EQ(pages.size(), 2);
+    const QStringList lines = pages[0].split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(lines[6], QString(10, QLatin1Char(' ')) + S("IPTU") + QString(40 - 14 - 8, QLatin1Char(' ')) + S("1.234,50"));
+    EXPECT_EQ(pages[1].trimmed(), S("fim"));
+}
+
+TEST(PlainText, CloseRowsAndWideTextsLoseNothing) {
+    // Rows 4 mm apart (closer than a line) and a caption longer in characters than its box.
+    TablePipeline rows({S("T"), S("V")});
+    rows.addRow({S("Receitas de impostos e transferencias"), 1.0});
+    rows.addRow({S("ESTADUAIS"), 2.0});
+    rows.addRow({S("FEDERAIS"), 3.0});
+    Report r(&rows);
+    r.detail().setHeight(4);
+    r.detail().addDBText(S("t"), {0, 0, 60, 4}, S("T"));  // 60 mm hold ~24 characters at 10 cpi
+    r.detail().addDBText(S("v"), {60, 0, 20, 4}, S("V"), {}, Align::Right, S("#,0.00"));
+    const QStringList lines = toPlainText(layout(r)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].simplified(), S("Receitas de impostos e transferencias 1,00"));
+    EXPECT_EQ(lines[1].simplified(), S("ESTADUAIS 2,00"));
+    EXPECT_EQ(lines[2].simplified(), S("FEDERAIS 3,00"));
+    EXPECT_EQ(lines[1].indexOf(S("2,00")) + 4, lines[2].indexOf(S("3,00")) + 4);  // amounts stay aligned
+}
+
+TEST(Exports, UnwritableFileIsAnErrorNamingIt) {
+    TablePipeline rows({S("T")});
+    rows.addRow({S("x")});
+    Report r(&rows);
+    r.detail().setHeight(4);
+    r.detail().addDBText(S("t"), {0, 0, 40, 4}, S("T"));
+    const Document d = layout(r);
+    const QString bad = S("/nonexistent-folder/sub/Report.");
+    for (const FormatInfo& f : exportFormats()) {
+        try {
+            exportDocument(d, f.format, bad + f.extension);
+            ADD_FAILURE() << "no error for " << f.extension.toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.message().contains(bad + f.extension)) << e.message().toStdString();
+        }
+    }
+}

@@ -1,0 +1,213 @@
+// The preview window, driven through its slots offscreen; modal dialogs answered by timers.
+#include <gtest/gtest.h>
+
+#include "qstring_printer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/message_service.h"
+#include "report/engine.h"
+#include "report/preview_window.h"
+
+using namespace report;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// `pages` pages of 40 numbered rows each, with the page numbering in the footer.
+struct Fixture {
+    TablePipeline rows{QStringList{S("GRP"), S("TXT")}};
+    Report report{&rows};
+    explicit Fixture(int pages) {
+        for (int i = 0; i < pages * 40; ++i) rows.addRow({i / 40, S("linha %1").arg(i)});
+        report.pageFooter().setHeight(10);
+        report.pageFooter().addSystemVariable(S("pages"), {200, 2, 70, 4}, SystemVariable::Kind::PageSetDesc);
+        Group& g = report.addGroup(S("g"), S("GRP"));
+        g.setNewPage(true);
+        report.detail().setHeight(4);
+        report.detail().addDBText(S("txt"), {0, 0, 50, 4}, S("TXT"));
+    }
+};
+
+}  // namespace
+
+TEST(Preview, OpensOnThePageWithOutlineHiddenAndTheSearchPrompt) {
+    Fixture f(3);
+    PreviewWindow w(layout(f.report));
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.currentPage(), 0);
+    EXPECT_FALSE(w.outlineVisible());
+    EXPECT_EQ(w.searchText(), S("<Texto a localizar>"));
+    w.toggleOutline();
+    EXPECT_TRUE(w.outlineVisible());
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(PreviewWindow::proposedExportPath(ExportFormat::Pdf), docs + S("/Report.pdf"));
+    EXPECT_EQ(PreviewWindow::proposedArchivePath(), docs + S("/ReportArchive.raf"));
+}
+
+TEST(Preview, NavigationStaysWithinTheDocument) {
+    Fixture f(3);
+    PreviewWindow w(layout(f.report));
+    struct Step { void (PreviewWindow::*slot)(); int expected; };
+    const Step steps[] = {{&PreviewWindow::previousPage, 0}, {&PreviewWindow::nextPage, 1}, {&PreviewWindow::lastPage, 2},
+                          {&PreviewWindow::nextPage, 2},     {&PreviewWindow::firstPage, 0}};
+    for (const Step& s : steps) {
+        (w.*s.slot)();
+        EXPECT_EQ(w.currentPage(), s.expected);
+    }
+    w.goToPage(99);
+    EXPECT_EQ(w.currentPage(), 2);
+    w.goToPage(-5);
+    EXPECT_EQ(w.currentPage(), 0);
+}
+
+TEST(Preview, DrawsOnlyThePagesShown) {
+    Fixture f(300);
+    PreviewWindow w(layout(f.report));
+    w.show();
+    QApplication::processEvents();
+    const int atOpen = w.pagesRendered();
+    EXPECT_LE(atOpen, 1);
+    w.goToPage(150);
+    const QImage img = w.currentPageImage();
+    QApplication::processEvents();
+    EXPECT_EQ(w.pagesRendered(), atOpen + 1);
+    EXPECT_FALSE(img.isNull());
+    // Something was drawn: not every pixel white.
+    bool ink = false;
+    for (int y = 0; y < img.height() && !ink; y += 2)
+        for (int x = 0; x < img.width() && !ink; x += 2) ink = img.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(ink);
+}
+
+TEST(Preview, ZoomModes) {
+    Fixture f(1);
+    PreviewWindow w(layout(f.report));
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    w.setZoomPercent(200);
+    EXPECT_EQ(w.zoomPercent(), 200);
+    const int at200 = w.currentPageImage().width();
+    w.setZoomPercent(100);
+    EXPECT_NEAR(w.currentPageImage().width() * 2, at200, 2);
+    w.zoomWholePage();
+    const QImage whole = w.currentPageImage();
+    w.zoomPageWidth();
+    const QImage width = w.currentPageImage();
+    EXPECT_GT(width.width(), whole.width() - 1);
+    EXPECT_LT(whole.height(), 800);  // the whole page fits the window's height
+    w.setZoomPercent(100000);
+    EXPECT_EQ(w.zoomPercent(), 800);  // clamped
+}
+
+TEST(Preview, SearchFindsGoesToThePageAndWraps) {
+    Fixture f(3);
+    PreviewWindow w(layout(f.report));
+    EXPECT_FALSE(w.findNext());  // the prompt itself is not searched for
+    w.setSearchText(S("linha 85"));
+    ASSERT_TRUE(w.findNext());
+    EXPECT_EQ(w.currentPage(), 2);
+    const PageItem* hit = w.document().pages[2].firstText(S("txt"));
+    for (const PageItem* t : w.document().pages[2].textsOf(S("txt"))) if (t->text == S("linha 85")) hit = t;
+    EXPECT_EQ(w.highlight(), hit->rect);
+    w.setSearchText(S("LINHA 4"));  // case does not matter: "linha 4", then "linha 40".."49"
+    ASSERT_TRUE(w.findNext());
+    EXPECT_EQ(w.currentPage(), 0);
+    int found = 1;
+    while (w.findNext() && w.currentPage() != 0) ++found;
+    EXPECT_EQ(found, 11);  // linha 4, 40..49; then it wrapped back to page 1
+    w.setSearchText(S("inexistente"));
+    EXPECT_FALSE(w.findNext());
+    EXPECT_TRUE(w.highlight().isEmpty());
+}
+
+TEST(Preview, ExportArchiveAndErrorsAsMessages) {
+    Fixture f(2);
+    PreviewWindow w(layout(f.report));
+    QTemporaryDir dir;
+    platform::MessageRecorder messages;
+    ASSERT_TRUE(w.exportTo(ExportFormat::Archive, dir.filePath(S("ReportArchive.raf"))));
+    ASSERT_TRUE(w.exportTo(ExportFormat::Pdf, dir.filePath(S("Report.pdf"))));
+    EXPECT_TRUE(messages.messages().empty());
+
+    PreviewWindow other(Document{});
+    EXPECT_EQ(other.document().pageCount(), 0);
+    ASSERT_TRUE(other.openArchiveFrom(dir.filePath(S("ReportArchive.raf"))));
+    EXPECT_EQ(other.document().pageCount(), 2);
+    EXPECT_EQ(other.document().pages[1].firstText(S("pages"))->text, S("Página 2 de 2"));
+
+    EXPECT_FALSE(other.openArchiveFrom(dir.filePath(S("Report.pdf"))));  // not an archive
+    EXPECT_EQ(other.document().pageCount(), 2);                          // what was shown stays
+    EXPECT_FALSE(w.exportTo(ExportFormat::Pdf, S("/nonexistent-folder/Report.pdf")));
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].icon, platform::MsgIcon::Critical);
+    EXPECT_TRUE(messages.messages()[1].text.contains(S("/nonexistent-folder/Report.pdf")));
+}
+
+TEST(Preview, ExportDialogProposesPdfAndFollowsTheFormat) {
+    Fixture f(2);
+    PreviewWindow w(layout(f.report));
+    QTemporaryDir dir;
+    QString proposed, afterPng;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* format = dlg->findChild<QComboBox*>();
+        auto* file = dlg->findChild<QLineEdit*>();
+        proposed = file->text();
+        format->setCurrentIndex(format->findData(int(ExportFormat::Png)));
+        afterPng = file->text();
+        file->setText(dir.filePath(S("Saida.png")));
+        dlg->accept();
+    });
+    w.exportDialog();
+    EXPECT_EQ(proposed, PreviewWindow::proposedExportPath(ExportFormat::Pdf));
+    EXPECT_TRUE(afterPng.endsWith(S("/Report.png")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(S("Saida.png"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(S("Saida2.png"))));
+}
+
+TEST(Preview, PrintsEveryPageToThePrinter) {
+    Fixture f(3);
+    PreviewWindow w(layout(f.report));
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(S("printed.pdf")));
+    w.printTo(printer);
+    EXPECT_EQ(printer.docName(), S("Report"));
+    QProcess info;
+    info.start(S("pdfinfo"), {dir.filePath(S("printed.pdf"))});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(S("Pages:\\s+3\\n"))));
+}
+
+TEST(Preview, ClosingReturnsToTheCaller) {
+    Fixture f(1);
+    int beforePrint = 0;
+    f.report.setBeforePrint([&] { ++beforePrint; });
+    bool closedByTimer = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PreviewWindow*>(top); p && p->isVisible()) {
+                EXPECT_TRUE(p->isMaximized() || p->windowState() & Qt::WindowMaximized);
+                closedByTimer = p->close();
+            }
+    });
+    preview(f.report);
+    EXPECT_TRUE(closedByTimer);
+    EXPECT_EQ(beforePrint, 1);
+}
