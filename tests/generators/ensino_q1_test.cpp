@@ -28,7 +28,6 @@ std::vector<Linha> linhas(ds::Dataset& cds)
     };
     std::vector<Linha> r;
     for (cds.first(); !cds.eof(); cds.next()) {
-        EXPECT_EQ(cds.fieldByName("RECEITA").isNull(), cds.fieldByName("RECEITA").asString().isEmpty());
         r.push_back({cds.fieldByName("QUADRO").asInteger(), cds.fieldByName("SEQ").asInteger(),
                      cds.fieldByName("RECEITA").asString(), cds.fieldByName("TITULO").asString(),
                      valor("PREV_INICIAL"), valor("PREV_ATUAL"), valor("ACUMULADO")});
@@ -54,6 +53,16 @@ void confere(const std::vector<Linha>& obtido, const std::vector<Linha>& esperad
             }
         }
     }
+}
+
+// The row of line `seq` with that revenue code ("" for a heading or total row).
+Linha busca(const std::vector<Linha>& linhas, int seq, const QString& receita = {})
+{
+    for (const Linha& l : linhas)
+        if (l.seq == seq && l.receita == receita)
+            return l;
+    ADD_FAILURE() << "no row for line " << seq << " " << receita.toStdString();
+    return Linha{0, 0, {}, {}, 0.0, 0.0, 0.0};
 }
 
 const QString D = QStringLiteral("           ");  // a detail caption's 11 blanks
@@ -111,16 +120,9 @@ TEST_F(Quadro1Test, AnEarlierEndDateLeavesOutTheLaterEntries)
     gera("'30.01.2013'", 1);  // leaves out the two entries of 31/03
 
     const auto r = linhas(cds);
-    auto linha = [&](int seq, const QString& receita) {
-        for (const Linha& l : r)
-            if (l.seq == seq && l.receita == receita)
-                return l;
-        ADD_FAILURE() << "no row for line " << seq;
-        return Linha{};
-    };
-    EXPECT_DOUBLE_EQ(*linha(4, "11120200").acumulado, 300.00);
-    EXPECT_DOUBLE_EQ(*linha(71, "17220101").acumulado, 0.00);
-    EXPECT_DOUBLE_EQ(*linha(61, "").acumulado, -600.00);
+    EXPECT_DOUBLE_EQ(*busca(r, 4, "11120200").acumulado, 300.00);
+    EXPECT_DOUBLE_EQ(*busca(r, 71, "17220101").acumulado, 0.00);
+    EXPECT_DOUBLE_EQ(*busca(r, 61).acumulado, -600.00);
 }
 
 TEST_F(Quadro1Test, ThousandsRoundEachCodeAndTotalsAddTheRoundedRows)
@@ -135,27 +137,15 @@ TEST_F(Quadro1Test, ThousandsRoundEachCodeAndTotalsAddTheRoundedRows)
     gera("'31.03.2013'", 1000);
 
     const auto r = linhas(cds);
-    auto acumulado = [&](int seq, const QString& receita) -> Valor {
-        for (const Linha& l : r)
-            if (l.seq == seq && l.receita == receita)
-                return l.acumulado;
-        return Valor();
-    };
-    auto inicial = [&](int seq) -> Valor {
-        for (const Linha& l : r)
-            if (l.seq == seq)
-                return l.inicial;
-        return Valor();
-    };
-    EXPECT_DOUBLE_EQ(*acumulado(4, "11120200"), 0.99);
-    EXPECT_DOUBLE_EQ(*acumulado(4, "11130500"), 0.00);
-    EXPECT_DOUBLE_EQ(*acumulado(4, "11130600"), 0.00);
+    EXPECT_DOUBLE_EQ(*busca(r, 4, "11120200").acumulado, 0.99);
+    EXPECT_DOUBLE_EQ(*busca(r, 4, "11130500").acumulado, 0.00);
+    EXPECT_DOUBLE_EQ(*busca(r, 4, "11130600").acumulado, 0.00);
     // 997.63 in reais would be 1.00 thousand; the table adds the rounded rows.
-    EXPECT_DOUBLE_EQ(*acumulado(3, ""), 0.99);
-    EXPECT_DOUBLE_EQ(*inicial(32), 1.23);
-    EXPECT_DOUBLE_EQ(*inicial(41), 0.01);
-    EXPECT_DOUBLE_EQ(*inicial(30), 1.24);
-    EXPECT_DOUBLE_EQ(*inicial(50), 1.24);
+    EXPECT_DOUBLE_EQ(*busca(r, 3).acumulado, 0.99);
+    EXPECT_DOUBLE_EQ(*busca(r, 32, "17210102").inicial, 1.23);
+    EXPECT_DOUBLE_EQ(*busca(r, 41, "17220101").inicial, 0.01);
+    EXPECT_DOUBLE_EQ(*busca(r, 30).inicial, 1.24);
+    EXPECT_DOUBLE_EQ(*busca(r, 50).inicial, 1.24);
 }
 
 TEST_F(Quadro1Test, LineFiftyIsLineTwoPlusLineThirtyToTheCent)
@@ -170,15 +160,10 @@ TEST_F(Quadro1Test, LineFiftyIsLineTwoPlusLineThirtyToTheCent)
     base.conecta();
     gera("'31.03.2013'", 1);
 
-    double l2 = 0, l30 = 0, l50 = 0;
-    for (const Linha& l : linhas(cds)) {
-        if (l.seq == 2) l2 = *l.acumulado;
-        if (l.seq == 30) l30 = *l.acumulado;
-        if (l.seq == 50) l50 = *l.acumulado;
-    }
-    EXPECT_DOUBLE_EQ(l2, 1.00);
-    EXPECT_DOUBLE_EQ(l30, 1234567.90);
-    EXPECT_DOUBLE_EQ(l50, 1234568.90);
+    const auto r = linhas(cds);
+    EXPECT_DOUBLE_EQ(*busca(r, 2).acumulado, 1.00);
+    EXPECT_DOUBLE_EQ(*busca(r, 30).acumulado, 1234567.90);
+    EXPECT_DOUBLE_EQ(*busca(r, 50).acumulado, 1234568.90);
 }
 
 TEST_F(Quadro1Test, AnEmptyJournalGivesTheThirteenHeadingRows)

@@ -1,0 +1,121 @@
+// Table 1's generation on sample year databases of about 20 thousand, 200 thousand and one
+// million journal entries: wall time, and the share of it spent inside the statements (the
+// provider's fill: the server's work and the transfer of the rows) against our own code.
+//
+// The databases are made once with make-sample-db (next to this program) and kept under
+// build/bench-data/diario-N/; the first run with one million entries takes a few minutes.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+
+#include "dataset/sql_provider.h"
+#include "generators/ensino_q1.h"
+#include "platform/app_error.h"
+#include "platform/files.h"
+#include "platform/platform_names.h"
+#include "shell/core/base_dados.h"
+
+namespace {
+
+QString pastaDoPrograma()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2)
+           + QLatin1Char('/');
+}
+
+// The program folder of a sample: its ZOLV.INI and a link to the driver.
+QString amostra(qint64 lancamentos)
+{
+    const QString pasta = QStringLiteral(QV_BENCH_DATA) + QStringLiteral("diario-%1/").arg(lancamentos);
+    const QString bin = pasta + QStringLiteral("bin/");
+    if (!QFileInfo::exists(bin + QStringLiteral("ZOLV.INI"))) {
+        std::fprintf(stderr, "making the sample database of %lld entries in %s\n", qlonglong(lancamentos),
+                     qPrintable(pasta));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(pastaDoPrograma() + QStringLiteral("make-sample-db"),
+                {QStringLiteral("--size"), QString::number(lancamentos), QStringLiteral("--data"),
+                 pasta + QStringLiteral("dados"), QStringLiteral("--ini"), bin, QStringLiteral("--force")});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            throw platform::AppError(QStringLiteral("make-sample-db failed for %1 entries").arg(lancamentos));
+    }
+    const QString driver = bin + QString::fromLatin1(platform::kDriverLibrary);
+    if (!QFileInfo::exists(driver))
+        QFile::link(pastaDoPrograma() + QString::fromLatin1(platform::kDriverLibrary), driver);
+    return bin;
+}
+
+// The query channel's provider with a stopwatch around every statement.
+class ProvedorCronometrado : public ds::DatasetProvider {
+public:
+    explicit ProvedorCronometrado(ds::DatasetProvider& sql) : sql_(sql) {}
+    void fill(ds::Dataset& target, const QString& commandText) override
+    {
+        QElapsedTimer t;
+        t.start();
+        sql_.fill(target, commandText);
+        nanos += t.nsecsElapsed();
+        ++comandos;
+    }
+    qint64 nanos = 0;
+    qint64 comandos = 0;
+
+private:
+    ds::DatasetProvider& sql_;
+};
+
+void Quadro1(benchmark::State& state)
+{
+    const qint64 lancamentos = state.range(0);
+    try {
+        platform::setProgramFolder(amostra(lancamentos));
+        Tdm modulo;
+        dm = &modulo;
+        SqlProvider sql([]() -> fbdriver::Connection& { return dm->conexao(); });
+        ProvedorCronometrado cronometro(sql);
+        dm->cdsClasse.setProvider(&cronometro);
+        TEnsinoQ1::defineParametros({QStringLiteral("2013"), QStringLiteral("'01.01.2013'"),
+                                     QStringLiteral("'31.12.2013'"), 1});
+
+        qint64 total = 0, dentroSql = 0;
+        for (auto _ : state) {
+            ds::Dataset cds(QStringLiteral("cdsQ1"));
+            cronometro.nanos = 0;
+            cronometro.comandos = 0;
+            QElapsedTimer t;
+            t.start();
+            TEnsinoQ1::GeraQuadro(cds);
+            total += t.nsecsElapsed();
+            dentroSql += cronometro.nanos;
+            state.counters["statements"] = double(cronometro.comandos);
+            state.counters["rows"] = double(cds.recordCount());
+        }
+        state.counters["sql_share_pct"] = total ? 100.0 * double(dentroSql) / double(total) : 0;
+        state.counters["own_code_ms"] = double(total - dentroSql) / 1e6 / double(state.iterations());
+        dm->cdsClasse.setProvider(nullptr);
+        dm = nullptr;
+    } catch (const platform::AppError& e) {
+        dm = nullptr;
+        state.SkipWithError(e.message().toUtf8().constData());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(Quadro1)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
