@@ -77,7 +77,7 @@ public:
     // Read committed, record versions, wait or no wait on locks as connected.
     std::unique_ptr<Transaction> begin();
 
-    // Made by attach() and create() only.
+    // Made by attach() and create(), which open the attachment it takes over.
     Session(ClientLibrary& client, Firebird::IAttachment* attachment, const ConnectParams& params);
     ClientLibrary* client_;
     Firebird::IAttachment* attachment_;
@@ -103,7 +103,6 @@ public:
     std::unique_ptr<Statement> prepare(const QString& sql);
 
     Session& session() const { return *session_; }
-    void* handle() const { return handle_; }
 
 private:
     friend class Session;

@@ -69,12 +69,6 @@ password=$(sed -n 's/^ISC_PASSWORD=//p' "$password_file" | tr -d "\"'")
 isql=$(command -v isql-fb || true)
 [ -n "$isql" ] || skip "no isql-fb to create the user QRTZOLV8; install firebird3.0-utils"
 
-port=3050
-while listening "$port"; do
-  port=$((port + 1))
-  [ "$port" -le 3150 ] || skip "no free port between 3050 and 3150"
-done
-
 root=$state/root
 for item in firebird.msg plugins UDF lib; do
   [ -e "$fbroot/$item" ] && ln -s "$fbroot/$item" "$root/$item"
@@ -84,11 +78,6 @@ done
 cp -rL "$fbroot/intl" "$root/intl" || skip "cannot copy $fbroot/intl"
 cp "$fbroot/plugins.conf" "$root/plugins.conf" 2>/dev/null || true
 cp "$security" "$root/security3.fdb" || skip "cannot copy $security"
-cat > "$root/firebird.conf" <<CONF
-RemoteServicePort = $port
-RemoteBindAddress = 127.0.0.1
-SecurityDatabase = $root/security3.fdb
-CONF
 cat > "$root/databases.conf" <<CONF
 security.db = $root/security3.fdb
 {
@@ -96,17 +85,39 @@ security.db = $root/security3.fdb
 }
 CONF
 
-FIREBIRD=$root setsid "$server" -e "$root" > "$state/server.log" 2>&1 < /dev/null &
-echo $! > "$state/pid"
-for _ in $(seq 100); do
-  listening "$port" && break
-  kill -0 "$(cat "$state/pid")" 2>/dev/null || break
-  sleep 0.1
-done
-if ! listening "$port"; then
-  log=$(tail -c 400 "$state/server.log" 2>/dev/null)
+# Port 3050, or the next free one. Runs that start at the same time take turns here, so that
+# each server gets a port of its own.
+exec 9> "${TMPDIR:-/tmp}/qv-fbserver.lock"
+command -v flock > /dev/null && flock -w 60 9
+port=3049
+started=""
+for attempt in 1 2 3 4 5; do
+  port=$((port + 1))
+  while listening "$port"; do
+    port=$((port + 1))
+    [ "$port" -le 3150 ] || skip "no free port between 3050 and 3150"
+  done
+  cat > "$root/firebird.conf" <<CONF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $root/security3.fdb
+CONF
+  FIREBIRD=$root setsid "$server" -e "$root" > "$state/server.log" 2>&1 < /dev/null 9>&- &
+  echo $! > "$state/pid"
+  for _ in $(seq 100); do
+    listening "$port" && break
+    kill -0 "$(cat "$state/pid")" 2>/dev/null || break
+    sleep 0.1
+  done
+  if listening "$port" && kill -0 "$(cat "$state/pid")" 2>/dev/null; then
+    started=yes
+    break
+  fi
   stop
-  skip "the Firebird server did not start on port $port: $log"
+done
+exec 9>&-
+if [ -z "$started" ]; then
+  skip "the Firebird server did not start (last port $port): $(tail -c 400 "$state/server.log" 2>/dev/null)"
 fi
 
 address=localhost

@@ -2,40 +2,19 @@
 // fbserver.sh (the ctest fixture "fbserver"), as the program reaches a database server.
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "driver_loader.h"
+#include "fb_server.h"
 #include "support/temp_year_db.h"
 
 using namespace fbdriver;
 
 namespace {
 
-struct Server {
-    QString host;  // "localhost", or "localhost/<port>" off the standard port
-    QString skip;
-};
-
-Server server()
-{
-    const QString state = qEnvironmentVariable("QV_FBSERVER_STATE");
-    if (state.isEmpty())
-        return {{}, QStringLiteral("QV_FBSERVER_STATE is not set: run through ctest, whose fixture starts the server")};
-    QFile skip(state + QStringLiteral("/skip"));
-    if (skip.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("no Firebird server: ") + QString::fromUtf8(skip.readAll()).trimmed()};
-    QFile port(state + QStringLiteral("/port"));
-    if (!port.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("no Firebird server: the fixture left no port in ") + state};
-    const QString p = QString::fromLatin1(port.readAll()).trimmed();
-    return {p == QLatin1String("3050") ? QStringLiteral("localhost") : QStringLiteral("localhost/") + p, {}};
-}
-
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        srv = server();
+        srv = fbServer();
         if (!srv.skip.isEmpty())
             GTEST_SKIP() << srv.skip.toStdString();
         driver = &loadDriver(db.programFolder());
@@ -48,7 +27,7 @@ protected:
         return programParams(srv.host + QLatin1Char(':') + db.dbPath());
     }
 
-    Server srv;
+    FbServer srv;
     TempYearDb db;
     Driver* driver = nullptr;
 };

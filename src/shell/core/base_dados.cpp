@@ -1,0 +1,307 @@
+#include "shell/core/base_dados.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <dlfcn.h>
+
+#include "platform/app_error.h"
+#include "platform/files.h"
+#include "platform/message_service.h"
+#include "platform/platform_names.h"
+#include "shell/core/trata_erros.h"
+
+Tdm* dm = nullptr;
+QString TipoQuadro2;
+QString VersaoPlanilha;
+
+namespace {
+
+// The client library the settings name: empty means the suite's default, whose Windows name
+// a settings file written there may still carry.
+QString bibliotecaCliente(const QString& dll)
+{
+    const QString name = dll.trimmed();
+    if (name.isEmpty() || name.compare(QLatin1String("fbclient.dll"), Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(platform::kClientLibrary);
+    return name;
+}
+
+fbdriver::ConnectParams parametros(const QString& database, const QString& dll)
+{
+    fbdriver::ConnectParams params;  // QRTZOLV8, wepo, WIN1252, dialect 3, read committed, wait
+    params.database = database;
+    params.clientLibrary = bibliotecaCliente(dll);
+    return params;
+}
+
+fbdriver::Value valorDoCampo(const ds::Field& field)
+{
+    if (field.isNull())
+        return {};
+    switch (field.dataType()) {
+    case ds::FieldType::Integer: return field.asLargeInt();
+    case ds::FieldType::Float: return field.asFloat();
+    case ds::FieldType::Date: return field.asDate();
+    case ds::FieldType::DateTime: return field.asDateTime();
+    case ds::FieldType::Blob: return field.asBytes();
+    case ds::FieldType::Decimal:  // exact as text; the database converts to the column's scale
+    case ds::FieldType::String: break;
+    }
+    return field.asString();
+}
+
+}  // namespace
+
+fbdriver::Driver& DriverDoPrograma()
+{
+    static QMutex mutex;
+    static std::map<QString, fbdriver::Driver*> carregados;
+    const QString path = platform::programFolder() + QLatin1String(platform::kDriverLibrary);
+    QMutexLocker lock(&mutex);
+    if (auto it = carregados.find(path); it != carregados.end())
+        return *it->second;
+    dlerror();
+    // Kept loaded for the life of the process: its connections and error types live there.
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        throw platform::AppError(QStringLiteral("Não foi possível carregar a biblioteca de conexão %1\n%2")
+                                     .arg(path, why ? QString::fromLocal8Bit(why) : QString()));
+    }
+    auto entry = reinterpret_cast<fbdriver::Driver* (*)()>(dlsym(handle, kDbxfbEntryPoint));
+    if (!entry)
+        throw platform::AppError(QStringLiteral("A biblioteca de conexão %1 não tem o ponto de entrada %2.")
+                                     .arg(path, QLatin1String(kDbxfbEntryPoint)));
+    fbdriver::Driver* driver = entry();
+    carregados.emplace(path, driver);
+    return *driver;
+}
+
+bool TestaBaseDados(const QString& fileName, const QString& code)
+{
+    const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
+    QString codigo = code;
+    if (const qsizetype d = codigo.indexOf(QLatin1Char('D')); d >= 0)
+        codigo[d] = QLatin1Char('B');
+    const QString database = RetornaCaminho(codigo) + fileName;
+    try {
+        std::unique_ptr<fbdriver::Connection> teste = DriverDoPrograma().connect(parametros(database, dll));
+        teste->close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ------------------------------------------------------------------ TQuery
+
+// The connection as the provider sees it, with the parameters of the statement bound.
+class TQuery::Bound final : public fbdriver::Connection {
+public:
+    explicit Bound(SqlProvider::ConnectionSource& source) : source_(source) {}
+    std::vector<fbdriver::Value> params;
+
+    fbdriver::ResultSet query(const QString& sql, const std::vector<fbdriver::Value>&) override
+    {
+        return source_().query(sql, params);
+    }
+    qint64 execute(const QString& sql, const std::vector<fbdriver::Value>&) override
+    {
+        return source_().execute(sql, params);
+    }
+    bool isOpen() const override { return true; }
+    void close() override {}
+
+private:
+    SqlProvider::ConnectionSource& source_;
+};
+
+TQuery::TQuery(SqlProvider::ConnectionSource source)
+    : source_(std::move(source)), bound_(std::make_unique<Bound>(source_)),
+      provider_(std::make_unique<SqlProvider>([this]() -> fbdriver::Connection& { return *bound_; })),
+      data_(QStringLiteral("qrAtualiza"))
+{
+    data_.setProvider(provider_.get());
+}
+
+void TQuery::close()
+{
+    data_.close();
+}
+
+void TQuery::setSql(const QString& sql)
+{
+    data_.close();
+    sql_ = sql;
+    data_.setCommandText(sql);
+}
+
+void TQuery::open(const std::vector<fbdriver::Value>& params)
+{
+    data_.close();
+    bound_->params = params;
+    data_.setCommandText(sql_);
+    data_.open();
+}
+
+qint64 TQuery::execSql(const std::vector<fbdriver::Value>& params)
+{
+    data_.close();
+    return source_().execute(sql_, params);
+}
+
+ds::Field& TQuery::fieldByName(const QString& name)
+{
+    return data_.fieldByName(name);
+}
+
+// ------------------------------------------------------------------ Tdm
+
+// The entity record's provider keeps the values as fetched, so that an apply sends only what
+// changed since, by key.
+class Tdm::ClienteProvider final : public ds::DatasetProvider {
+public:
+    explicit ClienteProvider(SqlProvider& sql) : sql_(sql) {}
+
+    void fill(ds::Dataset& target, const QString& commandText) override
+    {
+        sql_.fill(target, commandText);
+        originais_.clear();
+        if (!target.findField(QStringLiteral("CODCLI")))
+            return;
+        for (target.first(); !target.eof(); target.next())
+            guarda(target);
+        target.first();
+    }
+
+    // The current row as last fetched or applied; null when it is not known.
+    const std::vector<QVariant>* original(const ds::Dataset& d) const
+    {
+        const auto it = originais_.find(chave(d));
+        return it == originais_.end() ? nullptr : &it->second;
+    }
+
+    void guarda(const ds::Dataset& d)
+    {
+        std::vector<QVariant>& v = originais_[chave(d)];
+        v.clear();
+        for (int i = 0; i < d.fieldCount(); ++i)
+            v.push_back(d.field(i).value());
+    }
+
+private:
+    static QString chave(const ds::Dataset& d) { return d.fieldByName(QStringLiteral("CODCLI")).asString(); }
+
+    SqlProvider& sql_;
+    std::map<QString, std::vector<QVariant>> originais_;
+};
+
+Tdm::Tdm()
+    : qrAtualiza([this]() -> fbdriver::Connection& { return conexao(); }),
+      provider_(std::make_unique<SqlProvider>([this]() -> fbdriver::Connection& { return conexao(); })),
+      clienteProvider_(std::make_unique<ClienteProvider>(*provider_))
+{
+    cdsClasse.setProvider(provider_.get());
+    cdsCliente.setProvider(clienteProvider_.get());
+    cdsCliente.setCommandText(QStringLiteral("select * from CADCLI"));
+    cdsLogo.setProvider(provider_.get());
+    cdsLogo.setCommandText(QStringLiteral("select * from LOGO"));
+    cdsDESCON.setProvider(provider_.get());
+    try {
+        conecta();
+    } catch (const platform::AppError& e) {
+        // The module lives on with its connection closed; the error is shown as the
+        // framework's error box shows any.
+        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+    }
+}
+
+Tdm::~Tdm()
+{
+    if (dm == this)
+        dm = nullptr;
+    cdsClasse.close();
+    cdsCliente.close();
+    cdsLogo.close();
+    cdsDESCON.close();
+    qrAtualiza.close();
+    if (conexao_)
+        conexao_->close();
+}
+
+bool Tdm::conectado() const
+{
+    return conexao_ && conexao_->isOpen();
+}
+
+fbdriver::ConnectParams Tdm::ConexaoBeforeConnect()
+{
+    const QString ano = LeIni(QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2005"));
+    const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
+    const QString arquivo = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
+    if (!TestaBaseDados(arquivo, QStringLiteral("D"))) {
+        platform::MessageService::show(
+            QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
+            QStringLiteral("Erro na Base de Dados"), platform::MsgIcon::None, platform::MsgOk);
+        solicitaFim();
+    }
+    return parametros(RetornaCaminho(QStringLiteral("B")) + arquivo, dll);
+}
+
+void Tdm::conecta()
+{
+    if (conectado())
+        return;
+    conexao_.reset();
+    const fbdriver::ConnectParams params = ConexaoBeforeConnect();
+    conexao_ = DriverDoPrograma().connect(params);
+}
+
+fbdriver::Connection& Tdm::conexao()
+{
+    if (!conectado())
+        conecta();
+    return *conexao_;
+}
+
+void Tdm::solicitaFim()
+{
+    fimSolicitado_ = true;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Tdm::aplicaCliente()
+{
+    erroAplicacao_.clear();
+    if (!cdsCliente.isActive() || cdsCliente.isEmpty())
+        return;
+    if (cdsCliente.state() == ds::DatasetState::Edit || cdsCliente.state() == ds::DatasetState::Insert)
+        cdsCliente.post();
+    try {
+        const ds::Field& key = cdsCliente.fieldByName(QStringLiteral("CODCLI"));
+        const std::vector<QVariant>* original = clienteProvider_->original(cdsCliente);
+        QStringList sets;
+        std::vector<fbdriver::Value> valores;
+        for (int i = 0; i < cdsCliente.fieldCount(); ++i) {
+            const ds::Field& f = cdsCliente.field(i);
+            if (&f == &key || (original && size_t(i) < original->size() && (*original)[size_t(i)] == f.value()))
+                continue;
+            sets << f.fieldName() + QStringLiteral(" = ?");
+            valores.push_back(valorDoCampo(f));
+        }
+        if (sets.isEmpty())
+            return;
+        valores.push_back(valorDoCampo(key));
+        conexao().execute(QStringLiteral("UPDATE CADCLI SET ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE CODCLI = ?"),
+                          valores);
+        clienteProvider_->guarda(cdsCliente);
+    } catch (const platform::AppError& e) {
+        erroAplicacao_ = e.message();
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The data module: the program's one owner of database access. It holds the connection to
+// the year's database (made through the driver library next to the program) and the
+// datasets through which every other part reads and writes.
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "dataset/dataset.h"
+#include "dataset/sql_provider.h"
+#include "fbdriver/db_api.h"
+
+// Ad-hoc statements (the suite's qrAtualiza): SELECT into memory, or execute an UPDATE.
+class TQuery {
+public:
+    explicit TQuery(SqlProvider::ConnectionSource source);
+
+    void close();
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    void open(const std::vector<fbdriver::Value>& params = {});    // runs the SELECT; rows into data()
+    qint64 execSql(const std::vector<fbdriver::Value>& params = {}); // UPDATE/INSERT/DELETE; rows changed
+    ds::Field& fieldByName(const QString& name);                   // of the current row
+    ds::Dataset& data() { return data_; }                          // first()/next()/eof()...
+
+private:
+    class Bound;
+    SqlProvider::ConnectionSource source_;
+    std::unique_ptr<Bound> bound_;
+    std::unique_ptr<SqlProvider> provider_;
+    ds::Dataset data_;
+    QString sql_;
+};
+
+class Tdm {
+public:
+    Tdm();  // the creation handler: connects, the probe first
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    ds::Dataset cdsClasse;   // provider-backed: close(); setCommandText(sql); open(); first/eof/next; fieldByName
+    TQuery qrAtualiza;
+    ds::Dataset cdsCliente;  // "select * from CADCLI"; opened by callers; aplicaCliente() applies edits by key
+    ds::Dataset cdsLogo;     // "select * from LOGO"
+    ds::Dataset cdsDESCON;   // callers set the command text and open it
+
+    // Applies the posted edits of cdsCliente's current row to CADCLI by its key CODCLI: an
+    // UPDATE of the changed fields only, with bound values. Errors are tolerated, as the suite
+    // applies with no error limit: a refused change stays unapplied, its message in
+    // erroAplicacao() (empty after a clean apply).
+    void aplicaCliente();
+    const QString& erroAplicacao() const { return erroAplicacao_; }
+
+    bool conectado() const;
+    // ConexaoBeforeConnect (settings, probe and its message) and the connection. Throws the
+    // database error when the connection cannot be made; every attempt probes anew.
+    void conecta();
+    fbdriver::Connection& conexao();  // connects first when closed
+
+    // Whether the end of the application was requested (a failed probe); a quit is also posted
+    // to the event loop when an application object exists.
+    bool fimSolicitado() const { return fimSolicitado_; }
+
+private:
+    class ClienteProvider;
+    fbdriver::ConnectParams ConexaoBeforeConnect();
+    void solicitaFim();
+
+    std::unique_ptr<SqlProvider> provider_;
+    std::unique_ptr<ClienteProvider> clienteProvider_;
+    std::unique_ptr<fbdriver::Connection> conexao_;
+    QString erroAplicacao_;
+    bool fimSolicitado_ = false;
+};
+
+extern Tdm* dm;  // created by the program block (and by tools/tests)
+
+// Shared texts of the data module: the table-2 option and the worksheet version.
+extern QString TipoQuadro2;
+extern QString VersaoPlanilha;
+
+// True when the database file `fileName` in the folder of path code `code` ("D" is read as
+// "B": the database's own folder) can be opened; a short-lived connection of its own.
+bool TestaBaseDados(const QString& fileName, const QString& code);
+
+// The driver library next to the program, loaded on first use and kept. Throws
+// platform::AppError naming the file when it cannot be loaded.
+fbdriver::Driver& DriverDoPrograma();
