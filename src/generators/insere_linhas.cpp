@@ -81,7 +81,7 @@ void InsereLinhas(const DescritorLinhas& descritor, const LinhaQuadro& linha, qi
         return;
     }
 
-    const QString chave = QStringList(QStringList{QStringLiteral("QUADRO")} + regra.chave).join(QLatin1Char(';'));
+    const QString chave = (QStringList{QStringLiteral("QUADRO")} + regra.chave).join(QLatin1Char(';'));
     ds::Dataset& resultado = dm->cdsClasse;
     for (int c = 0; c < colunas; ++c) {
         const QString where = whereDe(c);

@@ -8,8 +8,10 @@
 namespace report {
 
 TablePipeline TablePipeline::snapshot(Pipeline& source) {
+    // A closed source knows its fields only once first() has opened it.
+    source.first();
     TablePipeline t(source.fieldNames());
-    for (source.first(); !source.eof(); source.next()) {
+    for (; !source.eof(); source.next()) {
         std::vector<QVariant> row;
         row.reserve(t.fields_.size());
         for (const QString& f : t.fields_) row.push_back(source.value(f));

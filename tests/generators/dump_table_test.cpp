@@ -1,7 +1,10 @@
 // The dump harness run as a process on a fixture year database.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "apoio_diario.h"
 
@@ -101,3 +104,41 @@ TEST_F(DumpTable, ExitStatusAndMessageOnEveryFailure)
 }
 
 }  // namespace
+
+namespace {
+
+QString pdfTexto(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(DumpTable, PdfOfTheReportAsThePreviewExportsIt)
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("q1.pdf");
+    const Saida s = dump({"--ini", ini, "--table", "1", "--end", "31/03/2013", "--start", "01/02/2013", "--unit",
+                          "1000", "--pdf", pdf});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    const QString texto = pdfTexto(pdf);
+    // Part 1 and part 2 each start a page.
+    EXPECT_EQ(texto.count(QLatin1Char('\f')), 2) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("01/02/2013")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("31/03/2013"));
+    EXPECT_TRUE(texto.contains("R$ 1000")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("TOTAL DE RECEITAS +19,50 +20,15 +6,03")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Planilha - Versão 05.08.2013)"));
+}
+
+TEST_F(DumpTable, NoPdfIsWrittenWhenTheArgumentsAreBad)
+{
+    QTemporaryDir pasta;
+    const Saida s = dump({"--ini", ini, "--table", "1", "--end", "31/13/2013", "--pdf", pasta.filePath("x.pdf")});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath("x.pdf")));
+}

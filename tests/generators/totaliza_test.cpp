@@ -15,8 +15,8 @@ struct Linha {
     std::optional<double> inicial, atual, acumulado;
 };
 
-// Lines 4 and 10 hold detail rows (one in part 2, to show that the filter ignores QUADRO);
-// lines 3, 20 and 99 are heading rows waiting for a total.
+// Lines 4 and 11 hold detail rows (one of line 11 in part 2: the filter ignores QUADRO);
+// lines 3, 10, 20 and 99 are heading rows waiting for a total.
 const Linha kLinhas[] = {
     {1, 3, {}, {}, {}},
     {1, 4, 100.10, 200.20, 0.10},

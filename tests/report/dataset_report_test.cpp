@@ -107,3 +107,37 @@ TEST(DatasetReport, DumpHarnessPdf) {
                           "B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", "Planilha - Versão 05.08.2013)"})
         EXPECT_TRUE(text.contains(S(t))) << t;
 }
+
+namespace {
+
+// Stands for the data module's query channels: no fields until opened.
+class LogoProvider : public ds::DatasetProvider {
+public:
+    void fill(ds::Dataset& target, const QString&) override {
+        target.clearFieldDefs();
+        target.addFieldDef(S("LOGO"), ds::FieldType::Blob);
+        target.addFieldDef(S("MOSTRA"), ds::FieldType::String, 1);
+        target.createDataset();
+        target.append();
+        target.fieldByName(S("LOGO")).setAsBytes(fixture::logoPng());
+        target.fieldByName(S("MOSTRA")).setAsString(S("S"));
+        target.post();
+    }
+};
+
+}  // namespace
+
+TEST(DatasetReport, HeaderFromClosedProviderBackedDatasets) {
+    Datasets d;
+    LogoProvider provider;
+    ds::Dataset logo(S("cdsLogo"));
+    logo.setProvider(&provider);
+    logo.setCommandText(S("select * from LOGO"));
+    ASSERT_FALSE(logo.isActive());
+    tables::Quadro1Report rel(d.cdsCliente, logo, d.cdsQ1);
+    const report::Document doc = report::layout(rel.relatorio());
+    ASSERT_GE(doc.pageCount(), 1);
+    for (const report::Page& p : doc.pages)
+        EXPECT_TRUE(std::any_of(p.items.begin(), p.items.end(),
+                                [](const report::PageItem& it) { return it.kind == report::PageItem::Kind::Image; }));
+}

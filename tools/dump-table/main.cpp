@@ -1,9 +1,11 @@
-// dump-table --ini FILE --table T --end DD/MM/YYYY [--unit 1|1000] [--start DD/MM/YYYY]
+// dump-table --ini FILE --table T --end DD/MM/YYYY [--unit 1|1000] [--start DD/MM/YYYY] [--pdf FILE]
 //
 // Runs one table's print run as its dialog would, without windows, and prints each dataset
-// that the dialog prints: a line "## NAME", then the dataset as CSV.
+// that the dialog prints: a line "## NAME", then the dataset as CSV. With --pdf it also writes the
+// table's report as the preview's PDF export would.
 // Exit status: 0 done, 1 error, 2 unknown table, 3 period refused by the journal check.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include "platform/message_service.h"
 #include "platform/platform_names.h"
 #include "shell/core/base_dados.h"
+#include "tables/relatorios_pdf.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ void erro(const QString& mensagem)
 }
 
 const char* const kUso =
-    "uso: dump-table --ini ARQUIVO --table T --end DD/MM/AAAA [--unit 1|1000] [--start DD/MM/AAAA]";
+    "uso: dump-table --ini ARQUIVO --table T --end DD/MM/AAAA [--unit 1|1000] [--start DD/MM/AAAA] [--pdf ARQUIVO]";
 
 struct Argumentos {
     QString ini;
@@ -47,6 +50,7 @@ struct Argumentos {
     QDate inicial;
     QDate final;
     qint32 divisor = 1;
+    QString pdf;
 };
 
 QDate data(const QString& texto, const QString& opcao)
@@ -79,6 +83,8 @@ Argumentos leArgumentos(const QStringList& args)
             inicio = valor;
         else if (opcao == QLatin1String("--unit"))
             unidade = valor;
+        else if (opcao == QLatin1String("--pdf"))
+            a.pdf = valor;
         else
             throw platform::AppError(QStringLiteral("Opção desconhecida: %1\n").arg(opcao) + QLatin1String(kUso));
     }
@@ -164,14 +170,44 @@ int executa(const QStringList& args)
     for (ds::Dataset* cds : datasets)
         saida += QStringLiteral("## ") + cds->name() + QLatin1String("\r\n") + CsvDataset(*cds);
     escreve(stdout, saida);
+
+    if (!a.pdf.isEmpty()) {
+        if (VersaoPlanilha.isEmpty())
+            VersaoPlanilha = kVersaoPlanilhaPadrao;
+        dm->cdsCliente.close();
+        dm->cdsCliente.open();
+        const tables::ContextoRelatorio contexto{dm->cdsCliente, dm->cdsLogo, a.inicial, a.final, a.divisor,
+                                                 VersaoPlanilha};
+        if (!tables::GeraPdfQuadro(a.quadro, datasets, contexto, a.pdf)) {
+            erro(QStringLiteral("O relatório do quadro %1 ainda não está disponível.").arg(a.quadro));
+            return 2;
+        }
+    }
     return 0;
 }
 
 }  // namespace
 
+bool pedePdf(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--pdf")
+            return true;
+    return false;
+}
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Reports are drawn with fonts, which need a GUI application; no window is ever shown.
+    std::unique_ptr<QCoreApplication> aplicacao;
+    if (pedePdf(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        aplicacao = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        aplicacao = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *aplicacao;
     // Messages of the program (a failed database probe, for one) go to stderr.
     platform::MessageService::setHandler([](const platform::Message& m) {
         erro(m.text);

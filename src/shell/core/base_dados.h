@@ -80,6 +80,8 @@ extern Tdm* dm;  // created by the program block (and by tools/tests)
 // Shared texts of the data module: the table-2 option and the worksheet version.
 extern QString TipoQuadro2;
 extern QString VersaoPlanilha;
+// What the main window puts into VersaoPlanilha when it is shown.
+inline const QString kVersaoPlanilhaPadrao = QStringLiteral(" - Planilha - Versão 05.08.2013)");
 
 // True when the database file `fileName` in the folder of path code `code` ("D" is read as
 // "B": the database's own folder) can be opened; a short-lived connection of its own.
