@@ -1,0 +1,5 @@
+#pragma once
+// The particulars of each table's dialog; each table's file defines its function.
+#include "tables/dialogo_quadro.h"
+
+DescricaoDialogo DescricaoFrmQuadro1();

@@ -1,0 +1,280 @@
+// Table 1's dialog driven through its handlers on a small year database; its report is
+// captured as the laid-out pages instead of going to the screen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/qt_printers.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "dataset/dataset.h"
+#include "generators/ensino_q1.h"
+#include "platform/message_service.h"
+#include "report/page_model.h"
+#include "shell/core/base_dados.h"
+#include "shell/ui/aguarde_vista.h"
+#include "shell/ui/date_edit.h"
+#include "support/temp_year_db.h"
+#include "tables/dialogo_quadro.h"
+#include "tables/quadros.h"
+#include "report/engine.h"
+#include "tables/report_frame.h"
+
+namespace {
+
+const QString kRecusa = QStringLiteral(
+    "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
+    "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
+    "efetuar os lançamentos de rotina para o mesmo período!");
+const QString kVersaoTabela1 = QStringLiteral(
+    "Receitas de Impostos - Base de Cálculo para Aplicação no Ensino -  (Layout de acordo com Quadro 1 - AUDESP)"
+    " - Planilha - Versão 05.08.2013)");
+
+// Every message with whether the wait window was up when it showed.
+struct Mensagens {
+    Mensagens()
+    {
+        anterior = platform::MessageService::setHandler([this](const platform::Message& m) {
+            vistas.push_back(m);
+            comAguarde.push_back(frmAguardeVista != nullptr);
+            return int(platform::MsgOk);
+        });
+    }
+    ~Mensagens() { platform::MessageService::setHandler(anterior); }
+    QStringList textos() const
+    {
+        QStringList r;
+        for (const auto& m : vistas)
+            r << m.text;
+        return r;
+    }
+    std::vector<platform::Message> vistas;
+    std::vector<bool> comAguarde;
+    platform::MessageService::Handler anterior;
+};
+
+class DialogoQuadro1 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // IPTU: forecast 1000.00 and 2500.00 collected, the last entry on 15/03/2013.
+        db.journal(JournalRow{.datae = QDate(2013, 1, 10), .balco = "521110101", .codre = "11120200", .debit = 1000.00});
+        db.journal(JournalRow{.datae = QDate(2013, 3, 15), .balco = "621200000", .codre = "11120200", .credi = 2500.00});
+        db.rectab("1112.02.00.00", "Imposto Predial e Territorial Urbano", QStringLiteral("antigo"));
+        VersaoPlanilha = QStringLiteral(" - Planilha - Versão 05.08.2013)");
+        TFrmQuadro::setDestinoRelatorio(
+            [this](tables::ReportFrame& r) { documentos.push_back(report::layout(r.relatorio())); });
+    }
+    void TearDown() override
+    {
+        dialogo.reset();
+        TFrmQuadro::setDestinoRelatorio({});
+        dm = nullptr;
+        modulo.reset();
+    }
+
+    TFrmQuadro& abre()
+    {
+        modulo = std::make_unique<Tdm>();
+        dm = modulo.get();
+        dialogo.reset(static_cast<TFrmQuadro*>(criaDialogoQuadro(0)));
+        dialogo->show();
+        return *dialogo;
+    }
+    void imprime(int trimestre, const QDate& fim = {}, bool mil = false)
+    {
+        dialogo->cbMesRef->setCurrentIndex(trimestre - 1);
+        if (fim.isValid())
+            dialogo->evDataFim->setDate(fim);
+        (mil ? dialogo->grUnidR1000 : dialogo->grUnidR1)->setChecked(true);
+        dialogo->BtnImprimirClick();
+    }
+    QString texto(const report::Document& doc, const char* elemento) const
+    {
+        const report::PageItem* item = doc.pages.at(0).firstText(QLatin1String(elemento));
+        return item ? item->text : QStringLiteral("<ausente>");
+    }
+    QString codrenumero()
+    {
+        const fbdriver::Value v = db.scalar("SELECT CODRENUMERO FROM RECTAB");
+        return std::get<QString>(v).trimmed();
+    }
+
+    TempYearDb db;
+    std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<TFrmQuadro> dialogo;
+    std::vector<report::Document> documentos;
+};
+
+TEST_F(DialogoQuadro1, TheQuarterFillsBothDatesOfTheYearOfTheEntityRecord)
+{
+    const struct {
+        QString ano;
+        int trimestre;
+        QString inicio, fim;
+    } casos[] = {
+        {"2013", 1, "01/01/2013", "31/03/2013"}, {"2013", 2, "01/04/2013", "30/06/2013"},
+        {"2013", 3, "01/07/2013", "30/09/2013"}, {"2013", 4, "01/10/2013", "31/12/2013"},
+        {"2012", 1, "01/01/2012", "31/03/2012"}, {"2012", 4, "01/10/2012", "31/12/2012"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.ano + " T" + QString::number(c.trimestre)).toStdString());
+        db.cadcli("PREFEITURA MUNICIPAL DE TESTE", "00.000.000/0001-00", c.ano);
+        TFrmQuadro& d = abre();
+        EXPECT_EQ(d.Exercicio(), c.ano);
+        EXPECT_EQ(d.cbMesRef->currentIndex(), -1);
+        EXPECT_FALSE(d.evDataIni->holdsDate());
+        d.cbMesRef->setCurrentIndex(c.trimestre - 1);
+        EXPECT_EQ(d.evDataIni->displayText(), c.inicio);
+        EXPECT_EQ(d.evDataFim->displayText(), c.fim);
+    }
+}
+
+TEST_F(DialogoQuadro1, AYearThatIsNoNumberFailsTheQuarterAndLeavesTheDates)
+{
+    db.cadcli("PREFEITURA MUNICIPAL DE TESTE", "00.000.000/0001-00", "20x3");
+    TFrmQuadro& d = abre();
+    d.evDataIni->setDate(QDate(2013, 2, 1));
+    Mensagens mensagens;
+    d.cbMesRef->setCurrentIndex(1);
+    ASSERT_EQ(mensagens.vistas.size(), 1u);
+    EXPECT_EQ(mensagens.vistas[0].icon, platform::MsgIcon::Critical);
+    EXPECT_TRUE(mensagens.vistas[0].text.contains("20x3"));
+    EXPECT_EQ(d.evDataIni->date(), QDate(2013, 2, 1));
+    EXPECT_FALSE(d.evDataFim->holdsDate());
+}
+
+TEST_F(DialogoQuadro1, WithoutBothDatesItAsksForAnIntervalAndDoesNothingElse)
+{
+    TFrmQuadro& d = abre();
+    for (bool comInicio : {false, true}) {
+        d.evDataIni->setDate(comInicio ? QDate(2013, 1, 1) : QDate());
+        d.evDataFim->setDate(QDate());
+        Mensagens mensagens;
+        d.BtnImprimirClick();
+        EXPECT_EQ(mensagens.textos(), QStringList{"É Necessário Informar um intervalo Válido!"});
+        EXPECT_EQ(mensagens.vistas.at(0).icon, platform::MsgIcon::None);
+        EXPECT_EQ(mensagens.comAguarde, std::vector<bool>{false});
+        EXPECT_EQ(d.focusWidget(), d.evDataIni);
+    }
+    EXPECT_TRUE(documentos.empty());
+    EXPECT_EQ(codrenumero(), "antigo");
+}
+
+TEST_F(DialogoQuadro1, ThePeriodIsCheckedOnTheMonthOfTheLastJournalEntry)
+{
+    TFrmQuadro& d = abre();
+    const struct {
+        QDate fim;
+        bool passa;
+    } casos[] = {{QDate(2013, 3, 31), true}, {QDate(2013, 4, 30), false}, {QDate(2014, 1, 31), true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fim.toString(Qt::ISODate).toStdString());
+        documentos.clear();
+        db.exec("UPDATE RECTAB SET CODRENUMERO = 'antigo'");
+        Mensagens mensagens;
+        imprime(1, c.fim);
+        if (c.passa) {
+            EXPECT_TRUE(mensagens.vistas.empty()) << mensagens.textos().join('|').toStdString();
+            EXPECT_EQ(documentos.size(), 1u);
+            EXPECT_EQ(codrenumero(), "1112020000");
+        } else {
+            EXPECT_EQ(mensagens.textos(), QStringList{kRecusa});
+            // table 1 checks behind the wait window, which goes once the message is answered
+            EXPECT_EQ(mensagens.comAguarde, std::vector<bool>{true});
+            EXPECT_EQ(frmAguardeVista, nullptr);
+            EXPECT_EQ(d.focusWidget(), d.evDataFim);
+            EXPECT_TRUE(documentos.empty());
+            EXPECT_EQ(codrenumero(), "antigo");  // the refresh waits for a period that passes
+        }
+    }
+}
+
+TEST_F(DialogoQuadro1, TheUnitReachesTheGeneratorAndTheHeader)
+{
+    abre();
+    imprime(1, {}, true);
+    EXPECT_EQ(TEnsinoQ1::DivisorUnidade, 1000);
+    imprime(1, {}, false);
+    EXPECT_EQ(TEnsinoQ1::DivisorUnidade, 1);
+    ASSERT_EQ(documentos.size(), 2u);
+    EXPECT_EQ(texto(documentos[0], "ppUnidade"), "R$ 1000");
+    EXPECT_EQ(texto(documentos[1], "ppUnidade"), "R$ 1");
+    EXPECT_THAT(documentos[0].pages[0].texts(), ::testing::Contains("2,50"));  // 2500.00 / 1000
+    EXPECT_THAT(documentos[1].pages[0].texts(), ::testing::Contains("2.500,00"));
+    EXPECT_EQ(TEnsinoQ1::DataInicialSQL, "'01.01.2013'");
+    EXPECT_EQ(TEnsinoQ1::DataFinalSQL, "'31.03.2013'");
+}
+
+TEST_F(DialogoQuadro1, PrintingTwiceGivesTheSameReportWithoutDoubledRows)
+{
+    TFrmQuadro& d = abre();
+    imprime(1);
+    const int linhas = d.dataset(0).recordCount();
+    imprime(1);
+    ASSERT_EQ(documentos.size(), 2u);
+    EXPECT_GT(linhas, 0);
+    EXPECT_EQ(d.dataset(0).recordCount(), linhas);
+    EXPECT_EQ(documentos[1].pageCount(), documentos[0].pageCount());
+    for (int p = 0; p < documentos[0].pageCount(); ++p)
+        EXPECT_EQ(documentos[1].pages[p].texts(), documentos[0].pages[p].texts());
+    for (const report::Document& doc : documentos) {
+        EXPECT_EQ(texto(doc, "ppPeriodo"), "Período: 01/01/2013  até  31/03/2013");
+        EXPECT_EQ(texto(doc, "ppLabelVersao"), kVersaoTabela1);
+        EXPECT_THAT(doc.pages[0].texts(), ::testing::Contains("Receitas de Impostos"));
+        EXPECT_THAT(doc.pages[0].texts(), ::testing::Contains("PREFEITURA MUNICIPAL DE TESTE"));
+    }
+    EXPECT_EQ(d.Relatorio().ppLabelVersao().caption(), kVersaoTabela1);
+}
+
+TEST_F(DialogoQuadro1, TheVersionStandsOnceHoweverOftenTheDialogShows)
+{
+    TFrmQuadro& d = abre();
+    d.hide();
+    d.show();
+    EXPECT_EQ(d.Relatorio().ppLabelVersao().caption(), kVersaoTabela1);
+}
+
+TEST_F(DialogoQuadro1, AStatementFailingBehindTheWaitWindowLeavesTheDialogUsable)
+{
+    db.exec("CREATE EXCEPTION E_RECUSA 'RECTAB bloqueada'");
+    db.exec("GRANT USAGE ON EXCEPTION E_RECUSA TO PUBLIC");
+    db.exec("CREATE TRIGGER TG_RECTAB FOR RECTAB BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END");
+    TFrmQuadro& d = abre();
+    const QString periodoAntes = d.Relatorio().ppPeriodo().caption();
+    {
+        Mensagens mensagens;
+        imprime(1);
+        ASSERT_EQ(mensagens.vistas.size(), 1u);
+        EXPECT_EQ(mensagens.vistas[0].icon, platform::MsgIcon::Critical);
+        EXPECT_TRUE(mensagens.vistas[0].text.contains("RECTAB bloqueada")) << mensagens.vistas[0].text.toStdString();
+        EXPECT_EQ(mensagens.comAguarde, std::vector<bool>{false});  // gone before the error box
+    }
+    EXPECT_TRUE(documentos.empty());
+    EXPECT_EQ(d.Relatorio().ppPeriodo().caption(), periodoAntes);
+
+    db.exec("DROP TRIGGER TG_RECTAB");
+    imprime(1);
+    EXPECT_EQ(documentos.size(), 1u);
+}
+
+TEST_F(DialogoQuadro1, ADatabaseThatGoesAwayBetweenTwoPrintsIsReportedAndNothingBreaks)
+{
+    TFrmQuadro& d = abre();
+    imprime(1);
+    ASSERT_EQ(documentos.size(), 1u);
+    // Every other attachment of the database is cut off, the dialog's among them.
+    db.exec("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    Mensagens mensagens;
+    imprime(1);
+    ASSERT_FALSE(mensagens.vistas.empty());
+    EXPECT_EQ(mensagens.vistas.back().icon, platform::MsgIcon::Critical);
+    EXPECT_TRUE(mensagens.vistas.back().text.contains("connection shutdown")) << mensagens.textos().join("|");
+    EXPECT_EQ(mensagens.comAguarde.back(), false);
+    EXPECT_EQ(frmAguardeVista, nullptr);
+    EXPECT_EQ(documentos.size(), 1u);
+    EXPECT_TRUE(d.isVisible());
+}
+
+}  // namespace

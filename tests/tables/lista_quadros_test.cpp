@@ -1,0 +1,145 @@
+// The table list: its rows as the suite has them, and the dialog each row opens.
+#include <gtest/gtest.h>
+
+#include "platform/qt_printers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "platform/message_service.h"
+#include "tables/lista_quadros.h"
+#include "tables/quadros.h"
+
+namespace {
+
+QStringList linha(const QTreeWidget* lista, int i)
+{
+    const QTreeWidgetItem* item = lista->topLevelItem(i);
+    return {item->text(0), item->text(1), item->text(2)};
+}
+
+// Clicks a row the way the user does: select it, then the list's click handler.
+void clica(TFrmImprime& lista, int i)
+{
+    lista.ListView1->setCurrentItem(lista.ListView1->topLevelItem(i));
+    lista.ListView1Click();
+}
+
+TEST(ListaQuadros, TheTenRowsStandAsTheSuiteHasThemAndNoneIsTicked)
+{
+    TFrmImprime lista;
+    EXPECT_EQ(lista.windowTitle(), "Relação de Quadros do Ensino");
+    const QTreeWidgetItem* cabecalho = lista.ListView1->headerItem();
+    EXPECT_EQ((QStringList{cabecalho->text(0), cabecalho->text(1), cabecalho->text(2)}),
+              (QStringList{"Nº", "QUADRO", "DEMONSTRATIVO"}));
+    EXPECT_EQ(lista.ListView1->columnWidth(0), 60);
+    EXPECT_EQ(lista.ListView1->columnWidth(1), 90);
+    EXPECT_EQ(lista.ListView1->columnWidth(2), 520);
+    const QStringList esperado[] = {
+        {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS"},
+        {"02", "QUADRO 2", "RECEITAS VINCULADAS"},
+        {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS"},
+        {"04", "QUADRO 4", "MOVIMENTAÇÃO FINANCEIRA DA EDUCAÇÃO"},
+        {"05", "QUADRO 5", "APLICAÇÕES COM RECURSOS DO FUNDEB"},
+        {"06", "QUADRO 5.1", "DESPESAS COM RECURSOS DO FUNDEF"},
+        {"07", "QUAQRO 6", "APLICAÇÕES COM RECURSOS PRÓPRIOS"},
+        {"08", "QUADRO 7", "APLICAÇÕES COM RECURSOS VINCULADOS"},
+        {"09", "QUADRO 8", "CÁLCULO ESTIMADO DO REPASSE DECENDIAL"},
+        {"10", "QUADRO 9", "RESUMO DA APLICAÇÃO EM EDUCAÇÃO"},
+    };
+    ASSERT_EQ(lista.ListView1->topLevelItemCount(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(linha(lista.ListView1, i), esperado[i]);
+        EXPECT_EQ(lista.ListView1->topLevelItem(i)->checkState(0), Qt::Unchecked);
+    }
+    EXPECT_EQ(FrmImprime, &lista);
+}
+
+TEST(ListaQuadros, ARowOpensItsDialogByPositionAndStaysTicked)
+{
+    TFrmImprime lista;
+    std::vector<int> pedidas;
+    QStringList mostradas;
+    lista.setFabricaDialogo([&](int i) {
+        pedidas.push_back(i);
+        auto* d = new QDialog;
+        d->setObjectName(QString::fromLatin1(kLinhasQuadros[size_t(i)].nomeDialogo));
+        return d;
+    });
+    // Each modal dialog is answered as soon as it shows.
+    QTimer resposta;
+    QObject::connect(&resposta, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            mostradas << d->objectName();
+            d->reject();
+        }
+    });
+    resposta.start(0);
+
+    clica(lista, 5);
+    clica(lista, 6);
+    clica(lista, 6);  // a new dialog each time
+    EXPECT_EQ(pedidas, (std::vector<int>{5, 6, 6}));
+    EXPECT_EQ(mostradas, (QStringList{"FrmQuadro51", "FrmQuadro6", "FrmQuadro6"}));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(lista.ListView1->topLevelItem(i)->checkState(0), i == 5 || i == 6 ? Qt::Checked : Qt::Unchecked);
+    // the dialogs are freed once closed
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "FrmQuadro6");
+}
+
+TEST(ListaQuadros, AClickWithoutSelectedRowDoesNothing)
+{
+    TFrmImprime lista;
+    int pedidas = 0;
+    lista.setFabricaDialogo([&](int) { ++pedidas; return nullptr; });
+    lista.ListView1Click();
+    EXPECT_EQ(pedidas, 0);
+}
+
+TEST(ListaQuadros, ATableThisBuildLacksIsToldRatherThanOpened)
+{
+    TFrmImprime lista;
+    lista.setFabricaDialogo([](int) { return nullptr; });
+    platform::MessageRecorder mensagens;
+    clica(lista, 9);
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_TRUE(mensagens.texts().front().contains("QUADRO 9"));
+}
+
+TEST(ListaQuadros, TheLinkPointsAtTheCourtsWorksheet)
+{
+    TFrmImprime lista;
+    EXPECT_TRUE(TFrmImprime::enderecoPlanilha().endsWith(
+        "/sites/default/files/demonstrativos_-_ensino_-__2013_-_versao_05.08.2013.xls"));
+    EXPECT_TRUE(TFrmImprime::enderecoPlanilha().startsWith("http"));
+    EXPECT_TRUE(lista.RzURLLabel1->text().contains(
+        "Clique aqui para fazer download da Planilha disponibilizada no site da AUDESP [Versão 05.08.2013.xls]"));
+}
+
+TEST(ListaQuadros, HelpWithoutTheHelpFileSaysSo)
+{
+    TFrmImprime lista;
+    platform::MessageRecorder mensagens;
+    lista.spHelp->click();
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_EQ(mensagens.messages()[0].caption, "Arquivo de Ajuda");
+    EXPECT_TRUE(mensagens.messages()[0].text.contains("ZOLV_HELP_ENSINO.chm"));
+}
+
+TEST(ListaQuadros, DestroyingTheListForgetsIt)
+{
+    {
+        TFrmImprime lista;
+        EXPECT_EQ(FrmImprime, &lista);
+    }
+    EXPECT_EQ(FrmImprime, nullptr);
+}
+
+}  // namespace
