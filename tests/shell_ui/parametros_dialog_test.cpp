@@ -1,0 +1,190 @@
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/ini_file.h"
+#include "platform/message_service.h"
+#include "shell/ui/parametros_dialog.h"
+
+namespace {
+
+void escreve(const QString& path, const QByteArray& conteudo)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+}
+
+QString leQuadro2(const QString& pasta)
+{
+    return platform::IniFile(pasta + QStringLiteral("Zolv.ini"))
+        .readString(QStringLiteral("QUORVEL"), QStringLiteral("QUADRO2"), QStringLiteral("<none>"));
+}
+
+class Parametros : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        pasta_ = dir_.path() + QLatin1Char('/');
+        platform::setProgramFolder(pasta_);
+        appdata_ = qgetenv("APPDATA");
+        qunsetenv("APPDATA");
+    }
+    void TearDown() override
+    {
+        if (appdata_.isNull())
+            qunsetenv("APPDATA");
+        else
+            qputenv("APPDATA", appdata_);
+    }
+    QTemporaryDir dir_;
+    QString pasta_;
+    QByteArray appdata_;
+};
+
+}  // namespace
+
+TEST_F(Parametros, Design)
+{
+    TfrmParamentros d;
+    EXPECT_EQ(frmParamentros, &d);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Parâmetros"));
+    EXPECT_EQ(d.size(), QSize(365, 185));
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(d.Panel1->text(), QStringLiteral("Parâmetro para o Quadro 2"));
+    EXPECT_EQ(d.RadioGroup1->title(), QStringLiteral(" Valores da Previsão "));
+    EXPECT_EQ(d.rbOrcamento->text(), QStringLiteral("por Orçamento"));
+    EXPECT_EQ(d.rbCronograma->text(), QStringLiteral("por Cronograma de Arrecadação"));
+    EXPECT_EQ(d.Button1->text(), QStringLiteral("Sair"));
+    EXPECT_EQ(d.Button1->geometry(), QRect(272, 148, 75, 25));
+}
+
+// What is stored decides the item shown; "Sair" writes that item back as "O" or "C".
+TEST_F(Parametros, RoundTripOfTheStoredValue)
+{
+    struct Caso {
+        const char* arquivo;  // null: no settings file at all
+        int item;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {nullptr, 0, "O"},
+        {"[ZOLV]\nano=2013\n", 0, "O"},            // file without the key
+        {"[QUORVEL]\nQUADRO2=\n", 0, "O"},
+        {"[QUORVEL]\nQUADRO2=O\n", 0, "O"},
+        {"[QUORVEL]\nQUADRO2=C\n", 1, "C"},
+        {"[quorvel]\nquadro2=o\n", 1, "C"},         // only an upper-case O means the budget
+        {"[QUORVEL]\nQUADRO2=X\n", 1, "C"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo ? c.arquivo : "(no file)");
+        QFile::remove(pasta_ + QStringLiteral("Zolv.ini"));
+        if (c.arquivo)
+            escreve(pasta_ + QStringLiteral("Zolv.ini"), c.arquivo);
+        platform::MessageRecorder mensagens;
+        TfrmParamentros d;
+        d.show();
+        EXPECT_EQ(d.itemIndex(), c.item);
+        d.Button1->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(leQuadro2(pasta_), QLatin1String(c.gravado));
+        EXPECT_TRUE(mensagens.messages().empty());
+    }
+}
+
+TEST_F(Parametros, ChangedChoiceIsSavedAndOtherSettingsKept)
+{
+    escreve(pasta_ + QStringLiteral("ZOLV.INI"), "[ZOLV]\nano=2013\nServidor=\n[QUORVEL]\nQUADRO2=O\n");
+    {
+        TfrmParamentros d;
+        d.show();
+        d.rbCronograma->click();
+        d.Button1->click();
+    }
+    EXPECT_EQ(leQuadro2(pasta_), QStringLiteral("C"));
+    EXPECT_EQ(platform::IniFile(pasta_ + QStringLiteral("Zolv.ini"))
+                  .readString(QStringLiteral("ZOLV"), QStringLiteral("ano"), QString()),
+              QStringLiteral("2013"));
+    TfrmParamentros again;
+    again.show();
+    EXPECT_EQ(again.itemIndex(), 1);
+}
+
+TEST_F(Parametros, EscAndCloseDoNotLeaveWithoutSaving)
+{
+    TfrmParamentros d;
+    d.show();
+    d.reject();
+    EXPECT_TRUE(d.isVisible());
+    d.close();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(leQuadro2(pasta_), QStringLiteral("<none>"));
+}
+
+// Each user of a terminal server keeps an own choice in the per-user copy of the file.
+TEST_F(Parametros, PerUserCopyTakesTheChoice)
+{
+    QTemporaryDir appdata;
+    ASSERT_TRUE(appdata.isValid());
+    qputenv("APPDATA", appdata.path().toLocal8Bit());
+    escreve(pasta_ + QStringLiteral("ZOLV.INI"),
+            "[ZOLV]\nTERMINAL_SERVICES=S\n[QUORVEL]\nQUADRO2=C\n");
+    const QString copia = appdata.path() + QStringLiteral("/Velmorra/ZOLV_8/");
+
+    TfrmParamentros d;
+    d.show();
+    EXPECT_EQ(d.itemIndex(), 1);  // read from the copy made of the program folder's file
+    d.rbOrcamento->click();
+    d.Button1->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(leQuadro2(copia), QStringLiteral("O"));
+    EXPECT_EQ(leQuadro2(pasta_), QStringLiteral("C"));
+}
+
+// A file that cannot be written: the error names it and the dialog stays with its choice.
+TEST_F(Parametros, UnwritableSettingsKeepTheDialogOpen)
+{
+    // A folder below a plain file cannot hold files, for root as well.
+    escreve(pasta_ + QStringLiteral("plain"), "x");
+    const QString semPasta = pasta_ + QStringLiteral("plain/");
+    platform::setProgramFolder(semPasta);
+
+    platform::MessageRecorder mensagens;
+    TfrmParamentros d;
+    d.show();
+    d.rbCronograma->click();
+    d.Button1->click();
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_EQ(mensagens.messages()[0].icon, platform::MsgIcon::Critical);
+    EXPECT_TRUE(mensagens.messages()[0].text.contains(QStringLiteral("Zolv.ini"), Qt::CaseInsensitive))
+        << mensagens.messages()[0].text.toStdString();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.itemIndex(), 1);
+}
+
+TEST_F(Parametros, ReadOnlyFolderKeepsTheDialogOpen)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the unwritable case above covers it";
+    ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner));
+    platform::MessageRecorder mensagens;
+    {
+        TfrmParamentros d;
+        d.show();
+        d.Button1->click();
+        EXPECT_TRUE(d.isVisible());
+    }
+    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_TRUE(mensagens.messages()[0].text.contains(QStringLiteral("Zolv.ini"), Qt::CaseInsensitive));
+}
