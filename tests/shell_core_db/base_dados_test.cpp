@@ -121,28 +121,32 @@ TEST_F(DataModuleTest, ApplySendsOnlyTheChangedFieldsByKey)
     db.exec("INSERT INTO CADCLI (CODCLI, CLNT1, CGC, MEXER, TRAVADIARIO) VALUES (2, 'OUTRA', '2', '2013', '2013-06-30')");
     Tdm m;
     m.cdsCliente.open();
-    ASSERT_EQ(m.cdsCliente.fieldByName("CODCLI").asInteger(), 1);
+    // The statement has no order: whichever row comes first is the current one.
+    const int chave = m.cdsCliente.fieldByName("CODCLI").asInteger();
+    ASSERT_TRUE(chave == 1 || chave == 2);
+    const int outra = 3 - chave;
     const QString saved = m.cdsCliente.fieldByName("TRAVADIARIO").asString();
 
     // Another user renames the entity meanwhile; clearing the lock must not undo that.
-    db.exec("UPDATE CADCLI SET CLNT1 = 'NOVO NOME' WHERE CODCLI = 1");
+    db.exec(QStringLiteral("UPDATE CADCLI SET CLNT1 = 'NOVO NOME' WHERE CODCLI = %1").arg(chave));
     m.cdsCliente.edit();
     m.cdsCliente.fieldByName("TRAVADIARIO").clear();
     m.cdsCliente.post();
     m.aplicaCliente();
     EXPECT_TRUE(m.erroAplicacao().isEmpty()) << m.erroAplicacao().toStdString();
     const fbdriver::ResultSet r = db.query("SELECT CODCLI, CLNT1, TRAVADIARIO FROM CADCLI ORDER BY CODCLI");
-    EXPECT_EQ(std::get<QString>(r.rows.at(0)[1]), QStringLiteral("NOVO NOME"));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(r.rows.at(0)[2]));
-    EXPECT_EQ(std::get<QDate>(r.rows.at(1)[2]), QDate(2013, 6, 30));  // the other row keeps its lock
+    EXPECT_EQ(std::get<QString>(r.rows.at(chave - 1)[1]), QStringLiteral("NOVO NOME"));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(r.rows.at(chave - 1)[2]));
+    EXPECT_EQ(std::get<QDate>(r.rows.at(outra - 1)[2]), QDate(2013, 6, 30));  // the other row keeps its lock
 
     // Restoring from the saved text writes the date back.
     m.cdsCliente.edit();
     m.cdsCliente.fieldByName("TRAVADIARIO").setAsString(saved);
     m.cdsCliente.post();
     m.aplicaCliente();
-    EXPECT_EQ(std::get<QDate>(db.scalar("SELECT TRAVADIARIO FROM CADCLI WHERE CODCLI = 1")), QDate(2013, 6, 30));
-    EXPECT_EQ(std::get<QString>(db.scalar("SELECT CLNT1 FROM CADCLI WHERE CODCLI = 1")), QStringLiteral("NOVO NOME"));
+    const QString onde = QStringLiteral(" FROM CADCLI WHERE CODCLI = %1").arg(chave);
+    EXPECT_EQ(std::get<QDate>(db.scalar("SELECT TRAVADIARIO" + onde)), QDate(2013, 6, 30));
+    EXPECT_EQ(std::get<QString>(db.scalar("SELECT CLNT1" + onde)), QStringLiteral("NOVO NOME"));
 }
 
 TEST_F(DataModuleTest, ARefusedApplyIsToleratedAndLeavesTheRowAsItWas)
