@@ -8,4 +8,8 @@ class AplicacaoEnsino : public QApplication {
 public:
     AplicacaoEnsino(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The database client takes SIGINT and SIGTERM for itself once it has connected, which
+    // leaves the program deaf to a request to end; after this call they end the message loop.
+    void terminaComSinais();
 };

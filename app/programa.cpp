@@ -1,5 +1,6 @@
 #include "programa.h"
 
+#include "aplicacao_ensino.h"
 #include "platform/files.h"
 #include "platform/message_service.h"
 #include "platform/platform_names.h"
@@ -41,6 +42,8 @@ int ExecutaPrograma(const QStringList& argumentos)
 
     // 4. The data module, which connects to the year's database.
     shell::executaAcao([] { dm = new Tdm(); });
+    if (auto* app = qobject_cast<AplicacaoEnsino*>(qApp))
+        app->terminaComSinais();
 
     // 5. The main window: its creation runs the start-token check, its first show fills the
     // caption and the status bar.
