@@ -1,5 +1,5 @@
-// Table 1's generation on sample year databases of about 20 thousand, 200 thousand and one
-// million journal entries: wall time, and the share of it spent inside the statements (the
+// The generation of tables 1 to 4 on sample year databases of about 20 thousand, 200 thousand
+// and one million journal entries: wall time, and the share of it spent inside the statements (the
 // provider's fill: the server's work and the transfer of the rows) against our own code.
 //
 // The databases are made once with make-sample-db (next to this program) and kept under
@@ -16,6 +16,9 @@
 
 #include "dataset/sql_provider.h"
 #include "generators/ensino_q1.h"
+#include "generators/ensino_q2.h"
+#include "generators/ensino_q3.h"
+#include "generators/ensino_q4.h"
 #include "platform/app_error.h"
 #include "platform/files.h"
 #include "platform/platform_names.h"
@@ -70,7 +73,17 @@ private:
     ds::DatasetProvider& sql_;
 };
 
-void Quadro1(benchmark::State& state)
+// One table's generation, its period parameters set first.
+struct Tabela {
+    void (*defineParametros)(const ParametrosPeriodo&);
+    void (*gera)(ds::Dataset&);
+};
+const Tabela kQuadro1{&TEnsinoQ1::defineParametros, &TEnsinoQ1::GeraQuadro};
+const Tabela kQuadro2{&TEnsinoQ2::defineParametros, [](ds::Dataset& cds) { TEnsinoQ2::GeraQuadro(cds, TipoQuadro2); }};
+const Tabela kQuadro3{&TEnsinoQ3::defineParametros, &TEnsinoQ3::GeraQuadro};
+const Tabela kQuadro4{&TEnsinoQ4::defineParametros, &TEnsinoQ4::GeraQuadro};
+
+void Quadro(benchmark::State& state, const Tabela& tabela)
 {
     const qint64 lancamentos = state.range(0);
     try {
@@ -80,17 +93,17 @@ void Quadro1(benchmark::State& state)
         SqlProvider sql([]() -> fbdriver::Connection& { return dm->conexao(); });
         ProvedorCronometrado cronometro(sql);
         dm->cdsClasse.setProvider(&cronometro);
-        TEnsinoQ1::defineParametros({QStringLiteral("2013"), QStringLiteral("'01.01.2013'"),
-                                     QStringLiteral("'31.12.2013'"), 1});
+        tabela.defineParametros({QStringLiteral("2013"), QStringLiteral("'01.01.2013'"),
+                                 QStringLiteral("'31.12.2013'"), 1});
 
         qint64 total = 0, dentroSql = 0;
         for (auto _ : state) {
-            ds::Dataset cds(QStringLiteral("cdsQ1"));
+            ds::Dataset cds;
             cronometro.nanos = 0;
             cronometro.comandos = 0;
             QElapsedTimer t;
             t.start();
-            TEnsinoQ1::GeraQuadro(cds);
+            tabela.gera(cds);
             total += t.nsecsElapsed();
             dentroSql += cronometro.nanos;
             state.counters["statements"] = double(cronometro.comandos);
@@ -108,8 +121,13 @@ void Quadro1(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Quadro1)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Iterations(5);
+#define QUADRO_BENCH(nome, tabela)                                                                          \
+    BENCHMARK_CAPTURE(Quadro, nome, tabela)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond) \
+        ->UseRealTime()->Iterations(5)
+QUADRO_BENCH(Quadro1, kQuadro1);
+QUADRO_BENCH(Quadro2, kQuadro2);
+QUADRO_BENCH(Quadro3, kQuadro3);
+QUADRO_BENCH(Quadro4, kQuadro4);
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,6 @@
 #include "generators/insere_linhas.h"
 
+#include "fbdriver/db_api.h"
 #include "generators/dataset_quadro.h"
 #include "shell/core/base_dados.h"
 
@@ -91,8 +92,20 @@ void InsereLinhas(const DescritorLinhas& descritor, const LinhaQuadro& linha, qi
                                    ? linha.selects.at(c)
                                    : coluna.select;
         resultado.close();
-        resultado.setCommandText(select + where + regra.groupBy + regra.orderBy);
-        resultado.open();
+        const QString sql = select + where + regra.groupBy + regra.orderBy;
+        resultado.setCommandText(sql);
+        try {
+            resultado.open();
+        } catch (const fbdriver::DbError& e) {
+            // The database's reason alone does not tell which of a table's statements it refused.
+            throw fbdriver::DbError(e.message()
+                                        + QStringLiteral("\r\rInstrução recusada (parte %1, linha %2, coluna %3):\r")
+                                              .arg(linha.quadro)
+                                              .arg(linha.seq)
+                                              .arg(coluna.campo)
+                                        + sql,
+                                    e.sqlCode(), e.gdsCode());
+        }
         for (resultado.first(); !resultado.eof(); resultado.next()) {
             const double valor = ValorUnidade(resultado.fieldByName(coluna.alias).asFloat(), divisor);
             ValoresLinha valores = base;

@@ -2,7 +2,11 @@
 #include <vector>
 
 #include "generators/ensino_q1.h"
+#include "generators/ensino_q2.h"
+#include "generators/ensino_q3.h"
+#include "generators/ensino_q4.h"
 #include "generators/execucao_quadro.h"
+#include "shell/core/base_dados.h"
 
 namespace {
 
@@ -27,6 +31,18 @@ const std::vector<QuadroRegistrado>& registros()
         q1.aguardeAntesDaVerificacao = true;
         q1.atualizaCodigoReceita = true;
         r.push_back(q1);
+
+        QuadroRegistrado q2 = registro<TEnsinoQ2>(QStringLiteral("2"), {QStringLiteral("cdsQ2")});
+        q2.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ2::GeraQuadro(*d[0], TipoQuadro2); };
+        r.push_back(q2);
+
+        QuadroRegistrado q3 = registro<TEnsinoQ3>(QStringLiteral("3"), {QStringLiteral("cdsQ3")});
+        q3.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ3::GeraQuadro(*d[0]); };
+        r.push_back(q3);
+
+        QuadroRegistrado q4 = registro<TEnsinoQ4>(QStringLiteral("4"), {QStringLiteral("cdsQ4")});
+        q4.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ4::GeraQuadro(*d[0]); };
+        r.push_back(q4);
 
         return r;
     }();

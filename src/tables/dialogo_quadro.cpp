@@ -112,9 +112,9 @@ TFrmQuadro::TFrmQuadro(DescricaoDialogo descricao, QWidget* parent)
     setFont(fonte);
     montaJanela();
     if (descricao_.borda == DescricaoDialogo::Borda::Fixa)
-        setFixedSize(343, 252);
+        setFixedSize(descricao_.tamanho);
     else
-        resize(343, 252);
+        resize(descricao_.tamanho);
 
     std::vector<ds::Dataset*> ponteiros;
     for (const QString& nome : quadro_->datasets) {

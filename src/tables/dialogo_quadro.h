@@ -5,6 +5,7 @@
 // particulars (DescricaoDialogo and its report).
 #include <QDate>
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +34,7 @@ struct DescricaoDialogo {
     QString caption;         // "QUADRO 1"
     QStringList cabecalho;   // the heading, one to three lines
     Borda borda = Borda::Fixa;
+    QSize tamanho{343, 252};  // client area; a table whose heading needs more room is wider
     // Builds the table's report (frame and body) over the dialog's datasets, in the order of
     // the print-run registry, and the data module's entity record and logo.
     std::function<std::unique_ptr<tables::ReportFrame>(const std::vector<ds::Dataset*>&)> criaRelatorio;

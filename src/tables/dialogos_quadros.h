@@ -3,3 +3,6 @@
 #include "tables/dialogo_quadro.h"
 
 DescricaoDialogo DescricaoFrmQuadro1();
+DescricaoDialogo DescricaoFrmQuadro2();
+DescricaoDialogo DescricaoFrmQuadro3();
+DescricaoDialogo DescricaoFrmQuadro4();

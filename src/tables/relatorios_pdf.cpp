@@ -2,6 +2,9 @@
 
 #include "platform/app_error.h"
 #include "tables/quadro1_report.h"
+#include "tables/quadro2_report.h"
+#include "tables/quadro3_report.h"
+#include "tables/quadro4_report.h"
 
 namespace tables {
 
@@ -15,6 +18,17 @@ void exigeDatasets(const QString& quadro, const std::vector<ds::Dataset*>& datas
                                      .arg(quantos));
 }
 
+// A report over the table's one dataset, with the period, unit and version captions.
+template <class Relatorio>
+void geraPdf(ds::Dataset& dados, const ContextoRelatorio& c, const QString& arquivo)
+{
+    Relatorio rel(c.cliente, c.logo, dados);
+    rel.setPeriodo(c.inicio, c.fim);
+    rel.setUnidade(c.divisorUnidade);
+    rel.setVersao(c.versaoPlanilha);
+    imprimePdf(rel, arquivo);
+}
+
 }  // namespace
 
 bool GeraPdfQuadro(const QString& quadro, const std::vector<ds::Dataset*>& datasets, const ContextoRelatorio& c,
@@ -24,6 +38,16 @@ bool GeraPdfQuadro(const QString& quadro, const std::vector<ds::Dataset*>& datas
         exigeDatasets(quadro, datasets, 1);
         GeraPdfQuadro1(*datasets[0], c.cliente, c.logo, c.inicio, c.fim, c.divisorUnidade, c.versaoPlanilha, arquivo);
         return true;
+    }
+    using Gerador = void (*)(ds::Dataset&, const ContextoRelatorio&, const QString&);
+    const std::pair<const char*, Gerador> relatorios[] = {
+        {"2", &geraPdf<Quadro2Report>}, {"3", &geraPdf<Quadro3Report>}, {"4", &geraPdf<Quadro4Report>}};
+    for (const auto& [id, gera] : relatorios) {
+        if (quadro == QLatin1String(id)) {
+            exigeDatasets(quadro, datasets, 1);
+            gera(*datasets[0], c, arquivo);
+            return true;
+        }
     }
     return false;
 }

@@ -639,8 +639,10 @@ void writeBanks(Journal& j, const Plan& plan, int year, Random& rnd)
             o.balco = bank;
             o.debit = reais(acc.opening);
             j.add(o);
+            // The control of the sources has the credit nature: it opens with a credit.
             o.balco = control;
             o.fon = earlier;
+            o.debit = 0;
             const bool fundef = base.vin == QLatin1String("251");
             const std::vector<std::pair<const char*, double>> shares =
                 fundef ? std::vector<std::pair<const char*, double>>{{"251", 0.625}, {"252", 0.3125}, {"253", 0.0625}}
@@ -648,8 +650,8 @@ void writeBanks(Journal& j, const Plan& plan, int year, Random& rnd)
             Cents left = reais(acc.opening);
             for (size_t s = 0; s < shares.size(); ++s) {
                 o.vin = QString::fromLatin1(shares[s].first);
-                o.debit = s + 1 == shares.size() ? left : reais(acc.opening * shares[s].second);
-                left -= o.debit;
+                o.credi = s + 1 == shares.size() ? left : reais(acc.opening * shares[s].second);
+                left -= o.credi;
                 j.add(o);
             }
         }
