@@ -281,6 +281,10 @@ void TFrmQuadro::cbMesRefChange()
 void TFrmQuadro::BtnImprimirClick()
 {
     shell::executaAcao([this] {
+        // A half-typed date is named, not taken for a missing one.
+        for (DateEdit* e : {evDataIni, evDataFim})
+            if (e->warnIfInvalid())
+                return;
         if (!evDataIni->holdsDate() || !evDataFim->holdsDate()) {
             shell::mostraMensagem(QStringLiteral("É Necessário Informar um intervalo Válido!"));
             evDataIni->setFocus();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QRadioButton>
+#include <QTest>
 
 #include "dataset/dataset.h"
 #include "generators/ensino_q1.h"
@@ -191,6 +192,43 @@ TEST_F(DialogoQuadro1, WithoutBothDatesItAsksForAnIntervalAndDoesNothingElse)
     }
     EXPECT_TRUE(documentos.empty());
     EXPECT_EQ(codrenumero(), "antigo");
+}
+
+TEST_F(DialogoQuadro1, AHalfTypedDateIsNamedAndNothingPrints)
+{
+    TFrmQuadro& d = abre();
+    const struct {
+        bool noFim;
+        const char* digitado;
+        const char* mensagem;
+    } casos[] = {
+        {true, "3103201", "Data inválida: 31/03/201_"},  // would read 31/03/2010
+        {false, "010113", "Data inválida: 01/01/13__"},   // would read 01/01/1300
+        {true, "31022013", "Data inválida: 31/02/2013"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        d.evDataIni->setDate(QDate(2013, 1, 1));
+        d.evDataFim->setDate(QDate(2013, 3, 31));
+        DateEdit* e = c.noFim ? d.evDataFim : d.evDataIni;
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.digitado));
+        platform::MessageRecorder mensagens;
+        d.BtnImprimirClick();
+        EXPECT_EQ(mensagens.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(d.focusWidget(), e);
+    }
+    EXPECT_TRUE(documentos.empty());
+    EXPECT_EQ(codrenumero(), "antigo");
+
+    // The same end date typed in full prints.
+    d.evDataIni->setDate(QDate(2013, 1, 1));
+    d.evDataFim->selectAll();
+    QTest::keyClicks(d.evDataFim, QStringLiteral("31032013"));
+    platform::MessageRecorder mensagens;
+    d.BtnImprimirClick();
+    EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join('|').toStdString();
+    EXPECT_EQ(documentos.size(), 1u);
 }
 
 TEST_F(DialogoQuadro1, ThePeriodIsCheckedOnTheMonthOfTheLastJournalEntry)

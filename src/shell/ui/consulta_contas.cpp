@@ -473,15 +473,9 @@ QString TFrmConsultaContas::statusText() const
 void TFrmConsultaContas::BitBtn1Click()
 {
     // A half-typed date is neither a date nor empty: say so instead of silently dropping it.
-    for (DateEdit* d : {evDtINI, EvDtFIM}) {
-        if (!d->isEmpty() && !d->holdsDate()) {
-            platform::MessageService::show(
-                QStringLiteral("Data inválida: %1").arg(d->displayText()),
-                QStringLiteral("Atenção"), platform::MsgIcon::Warning);
-            d->setFocus();
+    for (DateEdit* d : {evDtINI, EvDtFIM})
+        if (d->warnIfInvalid())
             return;
-        }
-    }
     ComandoConsulta comando;
     try {
         comando = montaConsulta(filtro());
