@@ -1,5 +1,6 @@
 #include "fbdriver/text_codec.h"
 
+#include "platform/cp1252.h"
 
 #include <array>
 
@@ -7,21 +8,14 @@ namespace fbdriver {
 
 namespace {
 
-// Windows-1252 bytes 0x80..0x9F. The five bytes Windows leaves undefined map to the C1
-// controls of the same value, as Windows itself does, so every byte survives a round trip.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+using platform::kCp1252High;
 
 int win1252Byte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
-    for (int i = 0; i < int(kHigh.size()); ++i) {
-        if (kHigh[i] == c)
+    for (int i = 0; i < int(kCp1252High.size()); ++i) {
+        if (kCp1252High[i] == c)
             return 0x80 + i;
     }
     return -1;
@@ -71,7 +65,7 @@ QString decodeText(const char* data, qsizetype size, TextEncoding encoding)
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i < size; ++i) {
         const unsigned char b = static_cast<unsigned char>(data[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b);
+        out[i] = platform::cp1252ToUnicode(b);
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/app_error.h"
+#include "platform/cp1252.h"
 #include "platform/files.h"
 
 #include <QFile>
@@ -12,21 +13,13 @@ namespace platform {
 
 namespace {
 
-// Windows-1252 in 0x80..0x9F; every other byte is its Latin-1 code point.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 QString decodeCp1252(const QByteArray& bytes)
 {
     QString out;
     out.reserve(bytes.size());
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        out += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+        out += QChar(cp1252ToUnicode(b));
     }
     return out;
 }
