@@ -51,14 +51,21 @@ protected:
         p.fillRect(rect(), palette().dark());
         if (owner_->doc_.pageCount() == 0) return;
         const QImage& img = owner_->renderedPage();
-        const QPoint at((width() - img.width()) / 2, (height() - img.height()) / 2);
-        p.drawImage(at, img);
-        if (!owner_->highlight_.isEmpty()) {
-            const double k = owner_->dpi_ / 25.4;
-            const QRectF& h = owner_->highlight_;
-            p.fillRect(QRectF(at.x() + h.x() * k, at.y() + h.y() * k, h.width() * k, h.height() * k),
-                       QColor(255, 220, 0, 110));
-        }
+        p.drawImage(pageOrigin(), img);
+        if (!owner_->highlight_.isEmpty()) p.fillRect(highlightArea(), QColor(255, 220, 0, 110));
+    }
+
+public:
+    QPoint pageOrigin() {
+        const QImage& img = owner_->renderedPage();
+        return {(width() - img.width()) / 2, (height() - img.height()) / 2};
+    }
+
+    QRectF highlightArea() {
+        const double k = owner_->dpi_ / 25.4;
+        const QRectF& h = owner_->highlight_;
+        const QPoint at = pageOrigin();
+        return {at.x() + h.x() * k, at.y() + h.y() * k, h.width() * k, h.height() * k};
     }
 
 private:
@@ -278,6 +285,10 @@ bool PreviewWindow::findNext() {
                 matchItem_ = i;
                 goToPage(p);
                 highlight_ = items[i].rect;
+                // At a large zoom the match may lie outside the part of the page in sight.
+                const QRectF area = view_->highlightArea();
+                scroll_->ensureVisible(int(area.center().x()), int(area.center().y()),
+                                       int(area.width() / 2) + 20, int(area.height() / 2) + 20);
                 view_->update();
                 status_->clear();
                 return true;

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -132,6 +133,30 @@ TEST(Preview, SearchFindsGoesToThePageAndWraps) {
     w.setSearchText(S("inexistente"));
     EXPECT_FALSE(w.findNext());
     EXPECT_TRUE(w.highlight().isEmpty());
+}
+
+// At a zoom where the page does not fit, the match found is scrolled into sight.
+TEST(Preview, SearchScrollsTheMatchIntoView) {
+    Fixture f(2);
+    PreviewWindow w(layout(f.report));
+    w.resize(900, 500);
+    w.show();
+    QApplication::processEvents();
+    w.setZoomPercent(300);
+    auto* scroll = w.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (const char* needle : {"linha 39", "linha 41", "linha 0"}) {
+        w.setSearchText(S(needle));
+        ASSERT_TRUE(w.findNext()) << needle;
+        QApplication::processEvents();
+        const QImage img = w.currentPageImage();
+        QWidget* view = scroll->widget();
+        const double k = img.width() / w.document().pageSize.width();
+        const QPointF at((view->width() - img.width()) / 2, (view->height() - img.height()) / 2);
+        const QPoint centre = (at + w.highlight().center() * k).toPoint();
+        EXPECT_TRUE(scroll->viewport()->rect().contains(view->mapTo(scroll->viewport(), centre)))
+            << needle << " at " << centre.x() << "," << centre.y();
+    }
 }
 
 TEST(Preview, ExportArchiveAndErrorsAsMessages) {
