@@ -93,6 +93,9 @@ TEST_F(DumpTable, ExitStatusAndMessageOnEveryFailure)
         {{"--ini", ini, "--table", "1", "--end", "31/03/2013", "--unit", "100"}, 1, "100"},
         {{"--ini", ini + ".nada", "--table", "1", "--end", "31/03/2013"}, 1, ".nada"},
         {{"--table", "1", "--end", "31/03/2013"}, 1, "--ini"},
+        // An unknown option is named as such, also when it ends the line.
+        {{"--ini", ini, "--table", "1", "--end", "31/03/2013", "--bogus"}, 1, "Opção desconhecida: --bogus"},
+        {{"--help"}, 1, "Opção desconhecida: --help\nuso: dump-table"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

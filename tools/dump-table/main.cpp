@@ -70,6 +70,11 @@ Argumentos leArgumentos(const QStringList& args)
     QString fim, inicio, unidade = QStringLiteral("1");
     for (int i = 1; i < args.size(); ++i) {
         const QString& opcao = args[i];
+        static const QStringList conhecidas{QStringLiteral("--ini"),   QStringLiteral("--table"),
+                                            QStringLiteral("--end"),   QStringLiteral("--start"),
+                                            QStringLiteral("--unit"),  QStringLiteral("--pdf")};
+        if (!conhecidas.contains(opcao))
+            throw platform::AppError(QStringLiteral("Opção desconhecida: %1\n").arg(opcao) + QLatin1String(kUso));
         if (i + 1 >= args.size())
             throw platform::AppError(QStringLiteral("Falta o valor de %1.\n").arg(opcao) + QLatin1String(kUso));
         const QString valor = args[++i];
@@ -83,10 +88,8 @@ Argumentos leArgumentos(const QStringList& args)
             inicio = valor;
         else if (opcao == QLatin1String("--unit"))
             unidade = valor;
-        else if (opcao == QLatin1String("--pdf"))
-            a.pdf = valor;
         else
-            throw platform::AppError(QStringLiteral("Opção desconhecida: %1\n").arg(opcao) + QLatin1String(kUso));
+            a.pdf = valor;
     }
     if (a.ini.isEmpty() || a.quadro.isEmpty() || fim.isEmpty())
         throw platform::AppError(QLatin1String(kUso));
