@@ -285,10 +285,13 @@ bool PreviewWindow::findNext() {
                 matchItem_ = i;
                 goToPage(p);
                 highlight_ = items[i].rect;
-                // At a large zoom the match may lie outside the part of the page in sight.
+                // At a large zoom the match may lie outside the part of the page in sight; a
+                // box wider than the window is shown from the side its text is set against.
                 const QRectF area = view_->highlightArea();
-                scroll_->ensureVisible(int(area.center().x()), int(area.center().y()),
-                                       int(area.width() / 2) + 20, int(area.height() / 2) + 20);
+                const double x = items[i].align == Align::Left    ? area.left()
+                                 : items[i].align == Align::Right ? area.right()
+                                                                  : area.center().x();
+                scroll_->ensureVisible(int(x), int(area.center().y()), 50, int(area.height() / 2) + 20);
                 view_->update();
                 status_->clear();
                 return true;

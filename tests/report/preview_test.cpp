@@ -135,11 +135,12 @@ TEST(Preview, SearchFindsGoesToThePageAndWraps) {
     EXPECT_TRUE(w.highlight().isEmpty());
 }
 
-// At a zoom where the page does not fit, the match found is scrolled into sight.
+// At a zoom where the page does not fit, the match found is scrolled into sight: where its
+// text begins, also when its box is wider than the window.
 TEST(Preview, SearchScrollsTheMatchIntoView) {
     Fixture f(2);
     PreviewWindow w(layout(f.report));
-    w.resize(900, 500);
+    w.resize(420, 400);
     w.show();
     QApplication::processEvents();
     w.setZoomPercent(300);
@@ -153,9 +154,11 @@ TEST(Preview, SearchScrollsTheMatchIntoView) {
         QWidget* view = scroll->widget();
         const double k = img.width() / w.document().pageSize.width();
         const QPointF at((view->width() - img.width()) / 2, (view->height() - img.height()) / 2);
-        const QPoint centre = (at + w.highlight().center() * k).toPoint();
-        EXPECT_TRUE(scroll->viewport()->rect().contains(view->mapTo(scroll->viewport(), centre)))
-            << needle << " at " << centre.x() << "," << centre.y();
+        const QRectF box = w.highlight();
+        ASSERT_GT(box.width() * k, scroll->viewport()->width()) << "the box must not fit the window";
+        const QPoint textStart = (at + QPointF(box.left() + 2, box.center().y()) * k).toPoint();
+        EXPECT_TRUE(scroll->viewport()->rect().contains(view->mapTo(scroll->viewport(), textStart)))
+            << needle << " at " << textStart.x() << "," << textStart.y();
     }
 }
 
