@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -182,3 +184,11 @@ TEST_F(Programa, ALaunchWithoutTheUserNameLeavesTheLabelAlone)
 }
 
 }  // namespace
+
+TEST(AplicacaoEnsinoTraducao, StandardButtonsSpeakPortuguese)
+{
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("t"),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(caixa.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(caixa.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Não"));
+}
