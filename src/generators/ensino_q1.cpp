@@ -194,12 +194,7 @@ void TEnsinoQ1::InsereLinhas(int quadro, int seq, const QString& titulo, const Q
                              const QString& whereAtualizada, const QString& whereArrecadacao,
                              ds::Dataset& cds)
 {
-    LinhaQuadro linha;
-    linha.quadro = quadro;
-    linha.seq = seq;
-    linha.textos = {{QStringLiteral("TITULO"), titulo}};
-    linha.wheres = {wherePrevisao, whereAtualizada, whereArrecadacao};
-    ::InsereLinhas(descritorQ1(), linha, DivisorUnidade, cds);
+    ::InsereLinhas(descritorQ1(), quadro, seq, titulo, {wherePrevisao, whereAtualizada, whereArrecadacao}, DivisorUnidade, cds);
 }
 
 void TEnsinoQ1::Totaliza(const QString& campo, int alvo, const QString& formula, ds::Dataset& cds)

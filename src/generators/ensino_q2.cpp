@@ -104,8 +104,6 @@ const CampoLayout kLayoutQuadro2[] = {
 
 // ---------------------------------------------------------------------------------------------
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
-
 const DescritorLinhas& descritorQ2()
 {
     static const DescritorLinhas d = [] {
@@ -151,12 +149,7 @@ void TEnsinoQ2::InsereLinhas(int quadro, int seq, const QString& titulo, const Q
                              const QString& whereAtualizada, const QString& whereArrecadacao,
                              ds::Dataset& cds)
 {
-    LinhaQuadro linha;
-    linha.quadro = quadro;
-    linha.seq = seq;
-    linha.textos = {{QStringLiteral("TITULO"), titulo}};
-    linha.wheres = {wherePrevisao, whereAtualizada, whereArrecadacao};
-    ::InsereLinhas(descritorQ2(), linha, DivisorUnidade, cds);
+    ::InsereLinhas(descritorQ2(), quadro, seq, titulo, {wherePrevisao, whereAtualizada, whereArrecadacao}, DivisorUnidade, cds);
 }
 
 void TEnsinoQ2::GeraQuadro(ds::Dataset& CDS, const QString& tipo)

@@ -107,8 +107,6 @@ const CampoLayout kLayoutQuadro3[] = {
 
 // ---------------------------------------------------------------------------------------------
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
-
 const DescritorLinhas& descritorQ3()
 {
     static const DescritorLinhas d = [] {
@@ -154,12 +152,7 @@ void TEnsinoQ3::InsereLinhas(int quadro, int seq, const QString& titulo, const Q
                              const QString& whereAtualizado, const QString& whereEmpenhado,
                              const QString& whereLiquidado, const QString& wherePago, ds::Dataset& cds)
 {
-    LinhaQuadro linha;
-    linha.quadro = quadro;
-    linha.seq = seq;
-    linha.textos = {{QStringLiteral("TITULO"), titulo}};
-    linha.wheres = {whereInicial, whereAtualizado, whereEmpenhado, whereLiquidado, wherePago};
-    ::InsereLinhas(descritorQ3(), linha, DivisorUnidade, cds);
+    ::InsereLinhas(descritorQ3(), quadro, seq, titulo, {whereInicial, whereAtualizado, whereEmpenhado, whereLiquidado, wherePago}, DivisorUnidade, cds);
 }
 
 void TEnsinoQ3::GeraQuadro(ds::Dataset& CDS)

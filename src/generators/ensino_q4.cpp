@@ -163,8 +163,6 @@ const CampoLayout kLayoutQuadro4[] = {
 
 // ---------------------------------------------------------------------------------------------
 
-QString texto(const char* s) { return QString::fromUtf8(s); }
-
 RegraParte regraParte(bool comFonte)
 {
     RegraParte r;

@@ -140,3 +140,14 @@ void InsereLinhas(const DescritorLinhas& descritor, const LinhaQuadro& linha, qi
     if (descritor.aposLinha)
         descritor.aposLinha(cds);
 }
+
+void InsereLinhas(const DescritorLinhas& descritor, int quadro, int seq, const QString& titulo,
+                  const QStringList& wheres, qint32 divisor, ds::Dataset& cds)
+{
+    LinhaQuadro linha;
+    linha.quadro = quadro;
+    linha.seq = seq;
+    linha.textos = {{QStringLiteral("TITULO"), titulo}};
+    linha.wheres = wheres;
+    InsereLinhas(descritor, linha, divisor, cds);
+}

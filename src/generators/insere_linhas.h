@@ -71,3 +71,9 @@ struct LinhaQuadro {
 // Adds the rows of one line to `cds`, sending the queries through dm->cdsClasse.
 void InsereLinhas(const DescritorLinhas& descritor, const LinhaQuadro& linha, qint32 divisor,
                   ds::Dataset& cds);
+// The common line: its caption into TITULO, one WHERE text per amount column.
+void InsereLinhas(const DescritorLinhas& descritor, int quadro, int seq, const QString& titulo,
+                  const QStringList& wheres, qint32 divisor, ds::Dataset& cds);
+
+// The tables' texts are kept as UTF-8 literals.
+inline QString texto(const char* s) { return QString::fromUtf8(s); }
