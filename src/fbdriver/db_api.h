@@ -67,10 +67,22 @@ struct ConnectParams {
     QString charset = "WIN1252";
     int dialect = 3;
     bool waitOnLocks = true;  // isolation: read committed
+    // Seconds a statement waits for a row another user holds before it fails; 0 waits as
+    // waitOnLocks says (without end, or not at all).
+    int lockTimeout = 0;
+};
+
+// A transaction that the caller opens and ends itself (Connection::startTransaction).
+struct TransactionOptions {
+    // ReadCommitted sees what others commit meanwhile; Snapshot sees the database as it stood
+    // when the transaction started, every statement of it the same moment.
+    enum class Isolation { ReadCommitted, Snapshot };
+    Isolation isolation = Isolation::ReadCommitted;
+    bool readOnly = false;
 };
 
 // One open connection. Each call runs in its own implicit read-committed transaction,
-// committed on success and rolled back on error.
+// committed on success and rolled back on error, unless the caller has started one.
 class Connection {
 public:
     virtual ~Connection() = default;
@@ -79,6 +91,14 @@ public:
     virtual qint64 execute(const QString& sql, const std::vector<Value>& params = {}) = 0;
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
+
+    // From here to commit() or rollback(), every call runs in this one transaction, and a
+    // failed statement leaves it open (the caller decides). One at a time: starting a second
+    // throws. Closing the connection rolls back an open one.
+    virtual void startTransaction(const TransactionOptions& options);
+    virtual void commit();
+    virtual void rollback();
+    virtual bool inTransaction() const { return false; }
 };
 
 class Driver {
@@ -95,6 +115,19 @@ extern "C" fbdriver::Driver* dbxfbDriver();
 inline constexpr const char* kDbxfbEntryPoint = "dbxfbDriver";
 
 namespace fbdriver {
+
+inline void Connection::startTransaction(const TransactionOptions&)
+{
+    throw DbError(QStringLiteral("Esta conexão não aceita transações explícitas."));
+}
+inline void Connection::commit()
+{
+    throw DbError(QStringLiteral("Nenhuma transação em andamento."));
+}
+inline void Connection::rollback()
+{
+    throw DbError(QStringLiteral("Nenhuma transação em andamento."));
+}
 
 inline double Decimal::toDouble() const {
     // Exactly as the text reads, so 0.10 becomes the double nearest 0.1.

@@ -20,13 +20,29 @@ public:
     }
 
     bool isOpen() const override { return session_->isOpen(); }
-    void close() override { session_->close(); }
+    void close() override
+    {
+        aberta_.reset();  // rolled back
+        session_->close();
+    }
+
+    void startTransaction(const TransactionOptions& options) override
+    {
+        if (aberta_)
+            throw DbError(QStringLiteral("Já há uma transação em andamento nesta conexão."));
+        aberta_ = session_->begin(options);
+    }
+    void commit() override { termina(true); }
+    void rollback() override { termina(false); }
+    bool inTransaction() const override { return aberta_ != nullptr; }
 
 private:
     template <typename Work>
     auto inTransaction(Work work) -> decltype(work(std::declval<fb::Transaction&>()))
     {
         try {
+            if (aberta_)
+                return work(*aberta_);
             auto tra = session_->begin();  // rolled back when left without commit
             auto result = work(*tra);
             tra->commit();
@@ -38,7 +54,21 @@ private:
         }
     }
 
+    void termina(bool confirma)
+    {
+        if (!aberta_)
+            throw DbError(QStringLiteral("Nenhuma transação em andamento."));
+        // The transaction is over whatever the server answers: a failed commit is rolled
+        // back when the handle goes.
+        std::unique_ptr<fb::Transaction> tra = std::move(aberta_);
+        if (confirma)
+            tra->commit();
+        else
+            tra->rollback();
+    }
+
     std::unique_ptr<fb::Session> session_;
+    std::unique_ptr<fb::Transaction> aberta_;
 };
 
 class FbDriver final : public Driver {

@@ -503,7 +503,7 @@ std::unique_ptr<Session> Session::create(const ConnectParams& params, const Crea
 
 Session::Session(ClientLibrary& client, IAttachment* attachment, const ConnectParams& params)
     : client_(&client), attachment_(attachment), encoding_(encodingForCharset(params.charset)),
-      dialect_(params.dialect), waitOnLocks_(params.waitOnLocks)
+      dialect_(params.dialect), waitOnLocks_(params.waitOnLocks), lockTimeout_(params.lockTimeout)
 {
 }
 
@@ -548,15 +548,30 @@ IAttachment* Session::attachment() const
     return attachment_;
 }
 
-std::unique_ptr<Transaction> Session::begin()
+std::unique_ptr<Transaction> Session::begin(const TransactionOptions& options)
 {
     IAttachment* att = attachment();
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                                 static_cast<unsigned char>(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait)};
+    std::vector<unsigned char> tpb{isc_tpb_version3,
+                                   static_cast<unsigned char>(options.readOnly ? isc_tpb_read : isc_tpb_write)};
+    if (options.isolation == TransactionOptions::Isolation::Snapshot) {
+        tpb.push_back(isc_tpb_concurrency);
+    } else {
+        tpb.push_back(isc_tpb_read_committed);
+        tpb.push_back(isc_tpb_rec_version);
+    }
+    if (lockTimeout_ > 0) {
+        // Wait, but only so long: the value is four bytes, least significant first.
+        const auto t = static_cast<quint32>(lockTimeout_);
+        tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(t),
+                               static_cast<unsigned char>(t >> 8), static_cast<unsigned char>(t >> 16),
+                               static_cast<unsigned char>(t >> 24)});
+    } else {
+        tpb.push_back(static_cast<unsigned char>(waitOnLocks_ ? isc_tpb_wait : isc_tpb_nowait));
+    }
     Status status(client_->master());
     ThrowStatusWrapper* st = &status;
     try {
-        ITransaction* tra = att->startTransaction(st, sizeof tpb, tpb);
+        ITransaction* tra = att->startTransaction(st, unsigned(tpb.size()), tpb.data());
         return std::unique_ptr<Transaction>(new Transaction(*this, tra));
     } catch (const FbException& e) {
         throw client_->errorOf(e.getStatus());

@@ -74,8 +74,9 @@ public:
     int dialect() const { return dialect_; }
     Firebird::IAttachment* attachment() const;  // throws when closed
 
-    // Read committed, record versions, wait or no wait on locks as connected.
-    std::unique_ptr<Transaction> begin();
+    // Read committed, record versions, read-write, waiting on locks as connected; or as the
+    // options say.
+    std::unique_ptr<Transaction> begin(const TransactionOptions& options = {});
 
     // Made by attach() and create(), which open the attachment it takes over.
     Session(ClientLibrary& client, Firebird::IAttachment* attachment, const ConnectParams& params);
@@ -84,6 +85,7 @@ public:
     TextEncoding encoding_;
     int dialect_;
     bool waitOnLocks_;
+    int lockTimeout_;
 };
 
 // A transaction; rolled back when destroyed before commit().

@@ -321,3 +321,94 @@ TEST_F(DriverTest, ALostConnectionFailsCleanlyAndShowsClosed)
 }
 
 }  // namespace
+
+// ----------------------------------------------------------------- explicit transactions
+
+class DriverTransactionTest : public DriverTest {
+protected:
+    QString clnt1(Connection& c)
+    {
+        return str(c.query("SELECT CLNT1 FROM CADCLI").rows.at(0).at(0));
+    }
+};
+
+TEST_F(DriverTransactionTest, NothingIsSeenOutsideBeforeCommitAndRollbackLeavesNoTrace)
+{
+    auto other = driver->connect(programParams(db.dbPath()));
+    const QString before = clnt1(*conn);
+
+    conn->startTransaction({});
+    EXPECT_TRUE(conn->inTransaction());
+    conn->execute("UPDATE CADCLI SET CLNT1 = 'PRIMEIRA'");
+    EXPECT_EQ(clnt1(*conn), "PRIMEIRA");  // the transaction sees its own change
+    EXPECT_EQ(clnt1(*other), before);
+    conn->rollback();
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(clnt1(*other), before);
+
+    conn->startTransaction({});
+    conn->execute("UPDATE CADCLI SET CLNT1 = 'SEGUNDA'");
+    conn->commit();
+    EXPECT_EQ(clnt1(*other), "SEGUNDA");
+}
+
+TEST_F(DriverTransactionTest, AFailedStatementLeavesTheTransactionToTheCaller)
+{
+    conn->startTransaction({});
+    conn->execute("UPDATE CADCLI SET CLNT1 = 'GUARDADA'");
+    EXPECT_FALSE(failure([&] { conn->execute("UPDATE TABELA_QUE_NAO_EXISTE SET X = 1"); }).isEmpty());
+    EXPECT_TRUE(conn->inTransaction());
+    conn->commit();
+    EXPECT_EQ(str(db.scalar("SELECT CLNT1 FROM CADCLI")), "GUARDADA");
+}
+
+TEST_F(DriverTransactionTest, OneAtATimeAndNoEndWithoutABeginning)
+{
+    EXPECT_FALSE(failure([&] { conn->commit(); }).isEmpty());
+    EXPECT_FALSE(failure([&] { conn->rollback(); }).isEmpty());
+    conn->startTransaction({});
+    EXPECT_FALSE(failure([&] { conn->startTransaction({}); }).isEmpty());
+    EXPECT_TRUE(conn->inTransaction());
+    conn->rollback();
+}
+
+TEST_F(DriverTransactionTest, ASnapshotSeesOneMomentAndAReadOnlyOneWritesNothing)
+{
+    auto writer = driver->connect(programParams(db.dbPath()));
+    const Value antes = one("SELECT COUNT(*) FROM CONDIA_TCE");
+
+    TransactionOptions snapshot;
+    snapshot.isolation = TransactionOptions::Isolation::Snapshot;
+    snapshot.readOnly = true;
+    conn->startTransaction(snapshot);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM CONDIA_TCE"), antes);
+    db.journal({.datae = QDate(2013, 2, 1), .balco = QStringLiteral("621200000"), .credi = 1});  // committed by another user
+    EXPECT_EQ(one("SELECT COUNT(*) FROM CONDIA_TCE"), antes);
+    EXPECT_FALSE(failure([&] { conn->execute("UPDATE CADCLI SET CLNT1 = 'X'"); }).isEmpty());
+    conn->commit();
+    EXPECT_EQ(one("SELECT COUNT(*) FROM CONDIA_TCE"), Value(std::get<qint64>(antes) + 1));
+}
+
+TEST_F(DriverTransactionTest, AWaitForAnotherUsersLockEndsAfterTheLockTimeout)
+{
+    ConnectParams params = programParams(db.dbPath());
+    params.lockTimeout = 1;
+    auto waiting = driver->connect(params);
+
+    conn->startTransaction({});
+    conn->execute("UPDATE CADCLI SET CLNT1 = 'TRAVADA'");
+    // Without the timeout this would wait for as long as the first transaction stays open.
+    const QString message = failure([&] { waiting->execute("UPDATE CADCLI SET CLNT1 = 'ESPERA'"); });
+    EXPECT_TRUE(message.contains("lock", Qt::CaseInsensitive)) << message.toStdString();
+    conn->rollback();
+    EXPECT_EQ(waiting->execute("UPDATE CADCLI SET CLNT1 = 'ESPERA'"), 1);
+}
+
+TEST_F(DriverTransactionTest, ClosingTheConnectionRollsBackItsOpenTransaction)
+{
+    const QString before = str(db.scalar("SELECT CLNT1 FROM CADCLI"));
+    conn->startTransaction({});
+    conn->execute("UPDATE CADCLI SET CLNT1 = 'PERDIDA'");
+    conn->close();
+    EXPECT_EQ(str(db.scalar("SELECT CLNT1 FROM CADCLI")), before);
+}
