@@ -2,6 +2,7 @@
 
 #include "platform/app_error.h"
 #include "shell/core/base_dados.h"
+#include "shell/core/leitura_ano.h"
 #include "shell/core/trata_erros.h"
 
 const char* const kMensagemPeriodoRecusado =
@@ -111,6 +112,7 @@ ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds
         if (cds->isActive())
             cds->emptyDataset();
     }
+    LeituraDoAno leitura;
     quadro.gera(datasets);
     return ResultadoImpressao::Gerado;
 }

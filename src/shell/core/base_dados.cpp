@@ -202,7 +202,8 @@ private:
 
 Tdm::Tdm()
     : qrAtualiza([this]() -> fbdriver::Connection& { return conexao(); }),
-      provider_(std::make_unique<SqlProvider>([this]() -> fbdriver::Connection& { return conexao(); })),
+      provider_(std::make_unique<SqlProvider>(
+          [this]() -> fbdriver::Connection& { return leitura_ ? *leitura_ : conexao(); })),
       clienteProvider_(std::make_unique<ClienteProvider>(*provider_))
 {
     cdsClasse.setProvider(provider_.get());

@@ -59,6 +59,11 @@ public:
     void conecta();
     fbdriver::Connection& conexao();  // connects first when closed
 
+    // The print run's reading of the year (LeituraDoAno) that the query channels read
+    // through while it lives; nullptr outside a run.
+    fbdriver::Connection* leitura() const { return leitura_; }
+    void defineLeitura(fbdriver::Connection* leitura) { leitura_ = leitura; }
+
     // Whether the end of the application was requested (a failed probe); a quit is also posted
     // to the event loop when an application object exists.
     bool fimSolicitado() const { return fimSolicitado_; }
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<SqlProvider> provider_;
     std::unique_ptr<ClienteProvider> clienteProvider_;
     std::unique_ptr<fbdriver::Connection> conexao_;
+    fbdriver::Connection* leitura_ = nullptr;
     QString erroAplicacao_;
     bool fimSolicitado_ = false;
 };
