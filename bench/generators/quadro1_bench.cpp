@@ -1,4 +1,4 @@
-// The generation of tables 1 to 4 on sample year databases of about 20 thousand, 200 thousand
+// The generation of tables 1 to 4, and the print runs of the composite tables, on sample year databases of about 20 thousand, 200 thousand
 // and one million journal entries: wall time, and the share of it spent inside the statements (the
 // provider's fill: the server's work and the transfer of the rows) against our own code.
 //
@@ -19,10 +19,14 @@
 #include "generators/ensino_q2.h"
 #include "generators/ensino_q3.h"
 #include "generators/ensino_q4.h"
+#include "generators/execucao_quadro.h"
 #include "platform/app_error.h"
 #include "platform/files.h"
 #include "platform/platform_names.h"
 #include "shell/core/base_dados.h"
+#include "shell/core/leitura_ano.h"
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -119,6 +123,54 @@ void Quadro(benchmark::State& state, const Tabela& tabela)
     }
 }
 
+// A whole print run of a table as its dialog makes it (composite tables run the tables they
+// build on): wall time, time inside the statements that reached the database, statements the
+// run asked for and those that ran, and the process's peak memory so far (run one table per
+// process, --benchmark_filter, for a figure of its own).
+void Impressao(benchmark::State& state, const char* id)
+{
+    const qint64 lancamentos = state.range(0);
+    const QuadroRegistrado* quadro = ProcuraQuadro(QString::fromLatin1(id));
+    if (!quadro) {
+        state.SkipWithError("table not built");
+        return;
+    }
+    try {
+        platform::setProgramFolder(amostra(lancamentos));
+        Tdm modulo;
+        dm = &modulo;
+        qint64 total = 0, dentroSql = 0;
+        for (auto _ : state) {
+            std::vector<std::unique_ptr<ds::Dataset>> donos;
+            std::vector<ds::Dataset*> datasets;
+            for (const QString& nome : quadro->datasets) {
+                donos.push_back(std::make_unique<ds::Dataset>(nome));
+                datasets.push_back(donos.back().get());
+            }
+            if (quadro->preparaDatasets)
+                quadro->preparaDatasets(datasets);
+            PreparaExibicao(*quadro);
+            AcompanhamentoImpressao acompanhamento;
+            QElapsedTimer t;
+            t.start();
+            ExecutaImpressao(*quadro, datasets, {QDate(2013, 1, 1), QDate(2013, 12, 31), 1}, acompanhamento);
+            total += t.nsecsElapsed();
+            const EstatisticaLeitura e = LeituraDoAno::ultima();
+            dentroSql += e.nsNoBanco;
+            state.counters["statements"] = e.pedidas;
+            state.counters["distinct"] = e.distintas;
+        }
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        state.counters["sql_share_pct"] = total ? 100.0 * double(dentroSql) / double(total) : 0;
+        state.counters["peak_MiB"] = double(uso.ru_maxrss) / 1024.0;
+        dm = nullptr;
+    } catch (const platform::AppError& e) {
+        dm = nullptr;
+        state.SkipWithError(e.message().toUtf8().constData());
+    }
+}
+
 }  // namespace
 
 #define QUADRO_BENCH(nome, tabela)                                                                          \
@@ -128,6 +180,17 @@ QUADRO_BENCH(Quadro1, kQuadro1);
 QUADRO_BENCH(Quadro2, kQuadro2);
 QUADRO_BENCH(Quadro3, kQuadro3);
 QUADRO_BENCH(Quadro4, kQuadro4);
+
+#define IMPRESSAO_BENCH(nome, id)                                                                           \
+    BENCHMARK_CAPTURE(Impressao, nome, id)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond) \
+        ->UseRealTime()->Iterations(3)
+IMPRESSAO_BENCH(Quadro3, "3");
+IMPRESSAO_BENCH(Quadro5, "5");
+IMPRESSAO_BENCH(Quadro51, "5.1");
+IMPRESSAO_BENCH(Quadro6, "6");
+IMPRESSAO_BENCH(Quadro7, "7");
+IMPRESSAO_BENCH(Quadro8, "8");
+IMPRESSAO_BENCH(Quadro9, "9");
 
 int main(int argc, char** argv)
 {
