@@ -1,0 +1,45 @@
+#include "tables/quadro8_report.h"
+
+#include "dataset/dataset.h"
+#include "report/report.h"
+#include "tables/quadros_report.h"
+
+using report::Align;
+
+namespace tables {
+
+void DeclaraCamposQuadro8(ds::Dataset& cdsQ8)
+{
+    cdsQ8.close();
+    cdsQ8.clearFieldDefs();
+    cdsQ8.addFieldDef(QStringLiteral("QUADRO"), ds::FieldType::Integer);
+    cdsQ8.addFieldDef(QStringLiteral("SEQ"), ds::FieldType::Integer);
+    cdsQ8.addFieldDef(QStringLiteral("TITULO"), ds::FieldType::String, 255);
+    cdsQ8.addFieldDef(QStringLiteral("VALOR"), ds::FieldType::String, 25);
+}
+
+Quadro8Report::Quadro8Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dados)
+    : ReportFrame(FrameLayout::forQuadro(Quadro::Q8), cliente, logo, &dados)
+{
+    buildBody();
+}
+
+Quadro8Report::Quadro8Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ8)
+    : ReportFrame(FrameLayout::forQuadro(Quadro::Q8), cliente, logo, &cdsQ8)
+{
+    buildBody();
+}
+
+void Quadro8Report::buildBody()
+{
+    report::Band& d = relatorio().detail();
+    d.setName(QStringLiteral("ppDetailBand1"));
+    d.setHeight(9.8);
+    // The caption is cut at its column, never wrapped; the value prints as the text stands.
+    d.addDBText(QStringLiteral("ppDBTitulo"), {20.4, 2.4, 83.6, 4.5}, QStringLiteral("TITULO"), roman(9, true));
+    d.addDBText(QStringLiteral("ppDBValor"), {105.8, 2.4, 31.75, 4.5}, QStringLiteral("VALOR"), roman(9, true),
+                Align::Right);
+    d.addLine(QStringLiteral("ppLinhaValor"), {18.8, 7.4, 122.5, 0});
+}
+
+}  // namespace tables
