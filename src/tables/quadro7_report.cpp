@@ -135,7 +135,8 @@ void Quadro7Report::buildBody()
     Band& cab = parte.header();
     cab.setName(QStringLiteral("ppGroupHeaderBand1"));
     cab.setHeight(13.8);
-    const double faixa = 0.0, linha1 = 2.8, linha2 = 6.0, meio = (linha1 + linha2) / 2;
+    // The spans over the column groups need a line of their own above the first rule.
+    const double faixa = 0.2, regra1 = 3.0, linha1 = 3.3, linha2 = 6.2, meio = (linha1 + linha2) / 2;
     const struct {
         const char* texto;
         double esquerda, direita;
@@ -149,7 +150,7 @@ void Quadro7Report::buildBody()
     for (const auto& fx : faixas)
         cab.addLabel(QStringLiteral("ppLabelFaixa%1").arg(++n), {fx.esquerda, faixa, fx.direita - fx.esquerda, 3.0},
                      QString::fromUtf8(fx.texto), negrito, Align::Center);
-    cab.addLine(QStringLiteral("ppLinhaColunas1"), {f.blocoEsquerda, 2.4, f.blocoLargura, 0});
+    cab.addLine(QStringLiteral("ppLinhaColunas1"), {f.blocoEsquerda, regra1, f.blocoLargura, 0});
     cab.addLabel(QStringLiteral("ppLabelCol1a"), {4.0, linha1, 12.0, 3.0}, QStringLiteral("Fonte"), negrito);
     cab.addLabel(QStringLiteral("ppLabelCol1b"), {4.0, linha2, 12.0, 3.0}, QStringLiteral("Recurso"), negrito);
     cab.addLabel(QStringLiteral("ppLabelCol2a"), {17.5, linha1, 12.0, 3.0}, QStringLiteral("Cód."), negrito);
