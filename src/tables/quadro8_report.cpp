@@ -1,22 +1,11 @@
 #include "tables/quadro8_report.h"
 
-#include "dataset/dataset.h"
 #include "report/report.h"
 #include "tables/quadros_report.h"
 
 using report::Align;
 
 namespace tables {
-
-void DeclaraCamposQuadro8(ds::Dataset& cdsQ8)
-{
-    cdsQ8.close();
-    cdsQ8.clearFieldDefs();
-    cdsQ8.addFieldDef(QStringLiteral("QUADRO"), ds::FieldType::Integer);
-    cdsQ8.addFieldDef(QStringLiteral("SEQ"), ds::FieldType::Integer);
-    cdsQ8.addFieldDef(QStringLiteral("TITULO"), ds::FieldType::String, 255);
-    cdsQ8.addFieldDef(QStringLiteral("VALOR"), ds::FieldType::String, 25);
-}
 
 Quadro8Report::Quadro8Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dados)
     : ReportFrame(FrameLayout::forQuadro(Quadro::Q8), cliente, logo, &dados)

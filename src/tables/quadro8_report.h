@@ -16,7 +16,4 @@ private:
     void buildBody();
 };
 
-// Declares cdsQ8 as the dialog has it before any run: the four fields of LayoutQuadro8.
-void DeclaraCamposQuadro8(ds::Dataset& cdsQ8);
-
 }  // namespace tables
