@@ -94,36 +94,18 @@ const DeducaoQ3 kDeducoes[] = {
     {21, "OUTRAS", kPensoes, 10},
 };
 
-// A net row: the rows of `mais` less the rows of `menos`, on the copy of the part's rows.
-struct LiquidaQ5 {
-    int ordem;
-    const char* grupo;
-    const char* titulo;
-    const char* mais;
-    const char* menos;  // nullptr: nothing subtracted
+const LinhaLiquida kLiquidas[] = {
+    {30, kGrupoLiquidas, nullptr, "TOTAL", "(ORDEM = 1)", " (ORDEM = 10 OR ORDEM = 11 OR ORDEM = 20 OR ORDEM = 21)"},
+    {31, kGrupoLiquidas, nullptr, "MAGISTÉRIO", " (ORDEM = 2)", "(ORDEM = 10 OR ORDEM = 11)"},
+    {32, kGrupoLiquidas, nullptr, "OUTRAS", "(ORDEM = 3)", "(ORDEM = 20 OR ORDEM = 21)"},
 };
-const LiquidaQ5 kLiquidas[] = {
-    {30, kGrupoLiquidas, "TOTAL", "(ORDEM = 1)", " (ORDEM = 10 OR ORDEM = 11 OR ORDEM = 20 OR ORDEM = 21)"},
-    {31, kGrupoLiquidas, "MAGISTÉRIO", " (ORDEM = 2)", "(ORDEM = 10 OR ORDEM = 11)"},
-    {32, kGrupoLiquidas, "OUTRAS", "(ORDEM = 3)", "(ORDEM = 20 OR ORDEM = 21)"},
-};
-const LiquidaQ5 kLiquidasExercicio[] = {
-    {40, kGrupoExercicio, "TOTAL", "(ORDEM = 30)", nullptr},
-    {41, kGrupoExercicio, "MAGISTÉRIO", " (ORDEM = 31)", nullptr},
-    {42, kGrupoExercicio, "OUTRAS", "(ORDEM = 32)", nullptr},
+const LinhaLiquida kLiquidasExercicio[] = {
+    {40, kGrupoExercicio, nullptr, "TOTAL", "(ORDEM = 30)", nullptr},
+    {41, kGrupoExercicio, nullptr, "MAGISTÉRIO", " (ORDEM = 31)", nullptr},
+    {42, kGrupoExercicio, nullptr, "OUTRAS", "(ORDEM = 32)", nullptr},
 };
 
 const QStringList kEstagios{QStringLiteral("EMPENHADO"), QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")};
-
-Estagios estagios(const std::vector<Centavos>& s)
-{
-    return {s[0], s[1], s[2]};
-}
-
-Estagios menos(const Estagios& a, const Estagios& b)
-{
-    return {a.empenhado - b.empenhado, a.liquidado - b.liquidado, a.pago - b.pago};
-}
 
 std::unique_ptr<ds::Dataset> tabela1()
 {
@@ -133,19 +115,6 @@ std::unique_ptr<ds::Dataset> tabela1()
 std::unique_ptr<ds::Dataset> tabela2()
 {
     return GeraEmNovoDataset<TEnsinoQ5, TEnsinoQ2>([](ds::Dataset& d) { TEnsinoQ2::GeraQuadro(d, TipoQuadro2); });
-}
-
-// The net rows read the rows posted so far from a copy, never from the dataset being filled.
-void insereLiquidas(ds::Dataset& cds, std::span<const LiquidaQ5> linhas, Centavos base)
-{
-    ds::Dataset copia;
-    copia.copyDataFrom(cds);
-    for (const LiquidaQ5& l : linhas) {
-        Estagios e = estagios(SomaCentavos(copia, texto(l.mais), kEstagios));
-        if (l.menos)
-            e = menos(e, estagios(SomaCentavos(copia, texto(l.menos), kEstagios)));
-        InsereDespesa(cds, {5, l.ordem, l.grupo, nullptr, l.titulo, std::nullopt, e}, 0, base);
-    }
 }
 
 void defineTexto(ds::Dataset& cds, const QString& campo, const char* valor)
@@ -214,6 +183,27 @@ void InsereDespesa(ds::Dataset& cds, const LinhaDespesa& linha, Centavos baseDot
     cds.post();
 }
 
+Estagios SomaEstagios(ds::Dataset& cds, const char* filtro)
+{
+    const auto s = SomaCentavos(cds, texto(filtro), kEstagios);
+    return {s[0], s[1], s[2]};
+}
+
+void InsereLiquidas(ds::Dataset& cds, int quadro, std::span<const LinhaLiquida> linhas, Centavos baseEstagios,
+                    const std::function<void(int ordem, const Estagios&)>& aposLinha)
+{
+    ds::Dataset copia;
+    copia.copyDataFrom(cds);
+    for (const LinhaLiquida& l : linhas) {
+        Estagios e = SomaEstagios(copia, l.mais);
+        if (l.menos)
+            e = e - SomaEstagios(copia, l.menos);
+        InsereDespesa(cds, {quadro, l.ordem, l.grupo, l.subgrupo, l.titulo, std::nullopt, e}, 0, baseEstagios);
+        if (aposLinha)
+            aposLinha(l.ordem, e);
+    }
+}
+
 void TEnsinoQ5::GeraQuadroA(ds::Dataset& CDS)
 {
     PreparaDataset(CDS, LayoutReceitas);
@@ -278,19 +268,19 @@ void TEnsinoQ5::GeraQuadroC(ds::Dataset& CDS)
         for (const DespesaQ3& d : kDespesas) {
             const Centavos dotacao =
                 SomaCentavos(*q3, texto(kFiltroQ3[d.filtroDotacao]), {QStringLiteral("ATUALIZADO")})[0];
-            const Estagios e = estagios(SomaCentavos(*q3, texto(kFiltroQ3[d.filtroEstagios]), kEstagios));
+            const Estagios e = SomaEstagios(*q3, kFiltroQ3[d.filtroEstagios]);
             InsereDespesa(CDS, {5, d.ordem, kGrupoTotais, nullptr, d.titulo, dotacao, e}, basePrevisao,
                           baseArrecadacao);
         }
         // The deductions keep the expenses' sign; the net rows subtract them.
         for (const DeducaoQ3& d : kDeducoes) {
-            const Estagios e = estagios(SomaCentavos(*q3, texto(kFiltroQ3[d.filtro]), kEstagios));
+            const Estagios e = SomaEstagios(*q3, kFiltroQ3[d.filtro]);
             InsereDespesa(CDS, {5, d.ordem, kGrupoDeducoes, d.subgrupo, d.titulo, std::nullopt, e}, 0,
                           baseArrecadacao);
         }
     }
-    insereLiquidas(CDS, kLiquidas, baseArrecadacao);
+    InsereLiquidas(CDS, 5, kLiquidas, baseArrecadacao);
     // The same net amounts against the collected total as summed, before its rounding.
-    insereLiquidas(CDS, kLiquidasExercicio, baseBruta);
+    InsereLiquidas(CDS, 5, kLiquidasExercicio, baseBruta);
     CDS.open();
 }

@@ -4,7 +4,9 @@
 // received (tables 1 and 2); part C, the expenses paid from FUNDEB resources, their
 // deductions and the net expenses as shares of the receipts (table 3).
 #include <QString>
+#include <functional>
 #include <optional>
+#include <span>
 
 #include "dataset/dataset.h"
 #include "generators/dataset_quadro.h"
@@ -38,6 +40,10 @@ void InsereColunas(ds::Dataset& cds, int ordem, const char* grupo, const char* c
 
 struct Estagios {
     Centavos empenhado = 0, liquidado = 0, pago = 0;
+    Estagios operator-(const Estagios& o) const
+    {
+        return {empenhado - o.empenhado, liquidado - o.liquidado, pago - o.pago};
+    }
 };
 struct LinhaDespesa {
     int quadro = 0;
@@ -50,3 +56,20 @@ struct LinhaDespesa {
 };
 // Each percentage is taken of the unrounded amount against its base, Null when the base is 0.
 void InsereDespesa(ds::Dataset& cds, const LinhaDespesa& linha, Centavos baseDotacao, Centavos baseEstagios);
+
+// EMPENHADO, LIQUIDADO and PAGO added up over the rows that pass `filtro`.
+Estagios SomaEstagios(ds::Dataset& cds, const char* filtro);
+
+// A net row: the stages of the rows of `mais` less those of `menos` (nullptr: none).
+struct LinhaLiquida {
+    int ordem;
+    const char* grupo;
+    const char* subgrupo;  // nullptr: Null
+    const char* titulo;
+    const char* mais;
+    const char* menos;
+};
+// Appends the net rows with DOTACAO Null. They read a copy of the rows posted so far, taken
+// once, never the dataset being filled. `aposLinha` sees each row's stages once it is posted.
+void InsereLiquidas(ds::Dataset& cds, int quadro, std::span<const LinhaLiquida> linhas, Centavos baseEstagios,
+                    const std::function<void(int ordem, const Estagios&)>& aposLinha = {});

@@ -6,6 +6,7 @@
 #include "generators/ensino_q3.h"
 #include "generators/ensino_q4.h"
 #include "generators/ensino_q5.h"
+#include "generators/ensino_q51.h"
 #include "generators/execucao_quadro.h"
 #include "shell/core/base_dados.h"
 
@@ -53,6 +54,15 @@ const std::vector<QuadroRegistrado>& registros()
             TEnsinoQ5::GeraQuadroC(*d[2]);
         };
         r.push_back(q5);
+
+        QuadroRegistrado q51 = registro<TEnsinoQ51>(
+            QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")});
+        q51.gera = [](std::span<ds::Dataset* const> d) {
+            TEnsinoQ51::GeraQuadroA(*d[0]);
+            TEnsinoQ51::GeraQuadroB(*d[1]);
+            TEnsinoQ51::GeraQuadroC(*d[2]);
+        };
+        r.push_back(q51);
 
         return r;
     }();
