@@ -130,13 +130,15 @@ void InsereLinhas(const DescritorLinhas& descritor, const LinhaQuadro& linha, qi
                                         + sql,
                                     e.sqlCode(), e.gdsCode());
         }
+        const ValoresLinha* atual = nullptr;  // the result row's values, for a message
+        const std::function<QString()> onde = [&] { return descreveLinha(descritor, linha, regra, *atual); };
         for (resultado.first(); !resultado.eof(); resultado.next()) {
             ValoresLinha valores = base;
+            atual = &valores;
             for (const CopiaCampo& copia : regra.copias)
                 valores.define(copia.campo, comoTexto(resultado.fieldByName(copia.coluna)));
             if (descritor.completaLinha)
                 descritor.completaLinha(valores, resultado, c);
-            const auto onde = [&] { return descreveLinha(descritor, linha, regra, valores); };
             for (const QString& campo : regra.chave) {
                 const QVariant v = valores.valor(campo);
                 if (v.typeId() == QMetaType::QString && !daLinha(linha, campo))
