@@ -38,6 +38,31 @@ double ValorUnidade(double valor, qint32 divisor)
     return Arredonda(valor / divisor, 2);
 }
 
+double ValorLido(const ds::Dataset& resultado, const QString& coluna, const std::function<QString()>& linha)
+{
+    const ds::Field& campo = resultado.fieldByName(coluna);
+    if (campo.isNull())
+        throw platform::AppError(
+            QStringLiteral("%1: o Diário AUDESP contém lançamentos sem valor (%2 vazio). "
+                           "Nenhum valor foi impresso; corrija os lançamentos e gere o quadro novamente.")
+                .arg(linha(), coluna));
+    return campo.asFloat();
+}
+
+void VerificaChave(const ds::Field& campo, const QString& valor, const std::function<QString()>& linha)
+{
+    if (campo.dataType() != ds::FieldType::String || campo.size() <= 0 || valor.size() <= campo.size())
+        return;
+    for (qsizetype i = campo.size(); i < valor.size(); ++i) {
+        if (valor.at(i) != QLatin1Char(' '))
+            throw platform::AppError(
+                QStringLiteral("%1: o código '%2' não cabe no campo %3 (%4 caracteres); cortado, ele se "
+                               "juntaria a outro código. Nenhum valor foi impresso.")
+                    .arg(linha(), valor, campo.fieldName())
+                    .arg(campo.size()));
+    }
+}
+
 void DefinePercentual(ds::Field& campo, double valor, double base)
 {
     if (base == 0)

@@ -4,6 +4,7 @@
 // running of another table on a dataset of the caller's own.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -26,6 +27,17 @@ void SalvaSnapshot(const ds::Dataset& cds, const QString& arquivo);
 
 // An amount of the journal in the period's unit: Arredonda(valor / divisor, 2).
 double ValorUnidade(double valor, qint32 divisor);
+
+// An amount of a row that a statement did return. Null there is a sum over entries that all
+// lack their amount: read as 0 it would print a wrong figure, so the run stops, naming the
+// table line `linha` ("Quadro 1, linha 4, RECEITA 11120200").
+// `linha` is asked for only when the run stops.
+double ValorLido(const ds::Dataset& resultado, const QString& coluna, const std::function<QString()>& linha);
+
+// A code that tells rows apart (CODRE, VINCODIGO, CONTA...) must fit its field: cut, it would
+// merge with another code's row. Stops the run naming the field and the value; blanks that
+// only pad the code are no loss. Names and captions are cut to their width as usual.
+void VerificaChave(const ds::Field& campo, const QString& valor, const std::function<QString()>& linha);
 
 // Arredonda(valor / base * 100, 2); Null when the base is 0.
 void DefinePercentual(ds::Field& campo, double valor, double base);
