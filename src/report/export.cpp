@@ -41,6 +41,22 @@ void checkWritable(const QString& path) {
     if (!existed) f.remove();
 }
 
+// Written whole or not at all: a failed export never leaves half a file behind.
+void saveFile(const QString& path, const QByteArray& data) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path);
+    f.write(data);
+    if (!f.commit()) throw cannotWrite(path);
+}
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return png;
+}
+
 QPageLayout layoutFor(const Document& doc) {
     const bool landscape = doc.pageSize.width() > doc.pageSize.height();
     const QSizeF portrait(std::min(doc.pageSize.width(), doc.pageSize.height()),
@@ -58,16 +74,40 @@ void writePictures(const Document& doc, const QString& path, const char* format,
     }
 }
 
-QString htmlEscape(const QString& s) { return s.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")); }
+// XML 1.0 admits no control characters but tab, line feed and carriage return: a stray one
+// from the database would make the XHTML page unreadable, so it is dropped.
+QString withoutControls(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') out += c;
+    return out;
+}
+
+// A blank kept as a blank: "&nbsp;" for HTML, its number for XHTML, which knows no named
+// entity beyond XML's own.
+QString htmlEscape(const QString& s, bool xhtml) {
+    QString e = (xhtml ? withoutControls(s) : s).toHtmlEscaped();
+    return e.replace(QLatin1Char(' '), xhtml ? QStringLiteral("&#160;") : QStringLiteral("&nbsp;"));
+}
 
 QString mm(double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); }
 
-void writeHtml(const Document& doc, const QString& path, QStringList& written) {
+// One file per page, linked with "<<" and ">>". XHTML is the same page written as
+// well-formed XML (closed empty elements, the XHTML namespace, numeric entities).
+void writeHtml(const Document& doc, const QString& path, bool xhtml, QStringList& written) {
     const int n = doc.pageCount();
+    const char* close = xhtml ? " />" : ">";
     for (int i = 0; i < n; ++i) {
         QString html;
         QTextStream out(&html);
-        out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << htmlEscape(doc.title)
+        if (xhtml)
+            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-BR\" lang=\"pt-BR\"><head>"
+                   "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\" />";
+        else
+            out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">";
+        out << "<title>" << htmlEscape(doc.title, xhtml)
             << "</title>\n<style>body{background:#888;margin:0}"
                ".nav{font:12pt sans-serif;padding:4px;background:#ddd}"
                ".page{position:relative;background:#fff;margin:8px auto;overflow:hidden;width:"
@@ -86,7 +126,7 @@ void writeHtml(const Document& doc, const QString& path, QStringList& written) {
                     << ";text-align:" << align << ";font-family:'" << physicalFamily(it.font.family) << "';font-size:"
                     << QString::number(it.font.size, 'f', 1) << "pt;" << (it.font.bold ? "font-weight:bold;" : "")
                     << (it.font.italic ? "font-style:italic;" : "") << "color:" << it.color.name() << "\">"
-                    << htmlEscape(it.text) << "</div>\n";
+                    << htmlEscape(it.text, xhtml) << "</div>\n";
                 break;
             }
             case PageItem::Kind::Line:
@@ -101,24 +141,17 @@ void writeHtml(const Document& doc, const QString& path, QStringList& written) {
                     << (it.penWidth > 0 ? "border:" + mm(it.penWidth) + " solid " + it.color.name() : QString())
                     << "\"></div>\n";
                 break;
-            case PageItem::Kind::Image: {
-                QByteArray png;
-                QBuffer buf(&png);
-                buf.open(QIODevice::WriteOnly);
-                it.image.save(&buf, "PNG");
-                out << "<img style=\"left:" << mm(r.left()) << ";top:" << mm(r.top()) << ";width:" << mm(r.width())
-                    << ";height:" << mm(r.height()) << "\" src=\"data:image/png;base64," << png.toBase64() << "\">\n";
+            case PageItem::Kind::Image:
+                out << "<img alt=\"\" style=\"left:" << mm(r.left()) << ";top:" << mm(r.top()) << ";width:" << mm(r.width())
+                    << ";height:" << mm(r.height()) << "\" src=\"data:image/png;base64," << pngOf(it.image).toBase64()
+                    << "\"" << close << "\n";
                 break;
-            }
             }
         }
         out << "</div>\n</body></html>\n";
         out.flush();
         const QString file = pageFileName(path, i);
-        QSaveFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(file);
-        f.write(html.toUtf8());
-        if (!f.commit()) throw cannotWrite(file);
+        saveFile(file, html.toUtf8());
         written << file;
     }
 }
@@ -227,6 +260,7 @@ const std::vector<FormatInfo>& exportFormats() {
         {ExportFormat::Png, QStringLiteral("Imagem PNG, uma por página (*.png)"), QStringLiteral("png")},
         {ExportFormat::Jpeg, QStringLiteral("Imagem JPEG, uma por página (*.jpg)"), QStringLiteral("jpg")},
         {ExportFormat::Html, QStringLiteral("Página HTML, uma por página (*.html)"), QStringLiteral("html")},
+        {ExportFormat::Xhtml, QStringLiteral("Página XHTML, uma por página (*.xhtml)"), QStringLiteral("xhtml")},
         {ExportFormat::Xlsx, QStringLiteral("Planilha Excel (*.xlsx)"), QStringLiteral("xlsx")},
         {ExportFormat::Text, QStringLiteral("Texto para impressora matricial (*.txt)"), QStringLiteral("txt")},
         {ExportFormat::Archive, QStringLiteral("Arquivo de relatório (*.raf)"), QStringLiteral("raf")},
@@ -332,16 +366,10 @@ QStringList exportDocument(const Document& doc, ExportFormat format, const QStri
     case ExportFormat::Pdf: writePdf(doc, path); written << path; break;
     case ExportFormat::Png: writePictures(doc, path, "PNG", written); break;
     case ExportFormat::Jpeg: writePictures(doc, path, "JPG", written); break;
-    case ExportFormat::Html: writeHtml(doc, path, written); break;
+    case ExportFormat::Html: writeHtml(doc, path, false, written); break;
+    case ExportFormat::Xhtml: writeHtml(doc, path, true, written); break;
     case ExportFormat::Xlsx: writeXlsx(doc, path); written << path; break;
-    case ExportFormat::Text: {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path);
-        f.write(toPlainText(doc).toUtf8() + "\n");
-        if (!f.commit()) throw cannotWrite(path);
-        written << path;
-        break;
-    }
+    case ExportFormat::Text: saveFile(path, toPlainText(doc).toUtf8() + "\n"); written << path; break;
     case ExportFormat::Archive: doc.saveToFile(path); written << path; break;
     }
     return written;
