@@ -221,3 +221,28 @@ TEST(Exports, XhtmlKeepsOddTextsWellFormed) {
     const QString text = run(S("xmllint"), {S("--xpath"), S("string(//*[local-name()='div'][@class='page'])"), file});
     EXPECT_EQ(text.simplified().replace(QChar(0xA0), QLatin1Char(' ')), S("P&D <b>\"x\"</b> 'y' fim"));
 }
+
+// A report longer than a Lotus or Quattro worksheet is refused by name, not cut short.
+TEST(Exports, WorksheetRefusesMoreRowsThanItHolds) {
+    Document d;
+    d.pages.emplace_back();
+    for (int i = 0; i < 8193; ++i) {
+        PageItem it;
+        it.rect = QRectF(0, 2.0 * i, 20, 2);
+        it.text = QString::number(i);
+        d.pages[0].items.push_back(it);
+    }
+    QTemporaryDir dir;
+    for (ExportFormat f : {ExportFormat::Lotus, ExportFormat::Quattro}) {
+        const QString file = dir.filePath(S("Long.") + formatInfo(f).extension);
+        try {
+            exportDocument(d, f, file);
+            ADD_FAILURE() << "no error for " << file.toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.message().contains(S("8192 linhas"))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    d.pages[0].items.pop_back();  // 8192 rows fit
+    EXPECT_EQ(exportDocument(d, ExportFormat::Lotus, dir.filePath(S("Full.wk1"))).size(), 1);
+}
