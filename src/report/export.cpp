@@ -358,7 +358,8 @@ void writeWorksheet(const Document& doc, const QString& path, bool quattro) {
     std::map<std::pair<int, int>, WorksheetCell> cells;  // (row, column)
     int lastRow = 0, lastCol = 0;
     for (const TextRow& r : textRows(doc)) {
-        if (r.row >= kWorksheetRows) throw worksheetTooLarge(path, QString::number(kWorksheetRows) + QStringLiteral(" linhas"));
+        if (r.row >= kWorksheetRows)
+            throw worksheetTooLarge(path, QString::number(kWorksheetRows) + QStringLiteral(" linhas"));
         struct Piece { int col; const PageItem* item; WorksheetCell cell; };
         std::vector<Piece> pieces;
         for (const PageItem* it : r.texts) {
@@ -370,7 +371,8 @@ void writeWorksheet(const Document& doc, const QString& path, bool quattro) {
             int decimals = 0;
             if (parseNumber(it->text, c.value, percent, decimals)) {
                 if (percent) c.value /= 100.0;
-                const quint8 kind = percent ? 0x30 : (decimals > 0 || it->text.contains(QLatin1Char('.'))) ? 0x40 : 0x00;
+                const bool grouped = decimals > 0 || it->text.contains(QLatin1Char('.'));
+                const quint8 kind = percent ? 0x30 : grouped ? 0x40 : 0x00;  // percent, comma or fixed
                 c.format = quint8(kind | std::min(decimals, 15));
                 c.shownWidth = int(it->text.trimmed().size());
                 pieces.push_back({col, it, c});
@@ -407,12 +409,15 @@ void writeWorksheet(const Document& doc, const QString& path, bool quattro) {
                          WorksheetFile::u16(quint16(lastRow)));
     std::vector<int> widths(size_t(lastCol) + 1, 9);  // 9 characters: the programs' default
     for (const auto& [pos, c] : cells)
-        if (c.label.isEmpty()) widths[size_t(pos.second)] = std::clamp(c.shownWidth + 2, widths[size_t(pos.second)], 40);
+        if (c.label.isEmpty()) {
+            int& w = widths[size_t(pos.second)];
+            w = std::clamp(c.shownWidth + 2, w, 40);
+        }
     for (int c = 0; c <= lastCol; ++c)
         f.record(0x0008, WorksheetFile::u16(quint16(c)) + QByteArray(1, char(widths[size_t(c)])));
     for (const auto& [pos, c] : cells) {
-        const QByteArray where =
-            QByteArray(1, char(c.format)) + WorksheetFile::u16(quint16(pos.second)) + WorksheetFile::u16(quint16(pos.first));
+        const QByteArray where = QByteArray(1, char(c.format)) + WorksheetFile::u16(quint16(pos.second)) +
+                                 WorksheetFile::u16(quint16(pos.first));
         if (c.label.isEmpty()) {
             f.record(0x000E, where + WorksheetFile::f64(c.value));
         } else {
@@ -426,6 +431,125 @@ void writeWorksheet(const Document& doc, const QString& path, bool quattro) {
     saveFile(path, f.data());
 }
 
+// RTF: every text a text box of its own at its place on the page, lines and rectangles as
+// drawing shapes, pictures as picture shapes (8 bits per pixel at 96 pixels per inch).
+class RtfWriter {
+public:
+    explicit RtfWriter(const Document& doc) : doc_(doc) { fontIndex(QStringLiteral("Arial")); }
+
+    QByteArray build() {
+        QByteArray body;
+        for (int i = 0; i < doc_.pageCount(); ++i) {
+            if (i > 0) body += "\\page\n";
+            // Each page's shapes hang on one empty paragraph of that page.
+            body += "\\pard\\plain\\f0\\fs20\n";
+            for (const PageItem& it : doc_.pages[size_t(i)].items) body += shape(it);
+            body += "\\par\n";
+        }
+        const bool landscape = doc_.pageSize.width() > doc_.pageSize.height();
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+        for (int f = 0; f < fonts_.size(); ++f)
+            out += "{\\f" + QByteArray::number(f) + "\\fnil\\fcharset0 " + escape(fonts_[f]) + ";}";
+        out += "}\n{\\colortbl;";
+        for (const QColor& c : colors_)
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+                   QByteArray::number(c.blue()) + ";";
+        out += "}\n{\\info{\\title " + escape(doc_.title) + "}{\\author " + QByteArray(platform::kProgramFile) + "}}\n";
+        out += "\\paperw" + twips(doc_.pageSize.width()) + "\\paperh" + twips(doc_.pageSize.height()) +
+               (landscape ? "\\landscape" : "") + "\\margl0\\margr0\\margt0\\margb0\\viewkind1\n";
+        return out + body + "}\n";
+    }
+
+private:
+    static QByteArray twips(double mm) { return QByteArray::number(qRound64(mm * 1440.0 / 25.4)); }
+    static QByteArray emu(double mm) { return QByteArray::number(qRound64(mm * 36000.0)); }
+    static QByteArray prop(const char* name, const QByteArray& value) {
+        return QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+    }
+    static QByteArray colorValue(const QColor& c) {  // shapes take colours as 0xBBGGRR
+        return QByteArray::number(c.red() | (c.green() << 8) | (c.blue() << 16));
+    }
+
+    static QByteArray escape(const QString& s) {
+        QByteArray out;
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u == u'\\' || u == u'{' || u == u'}') out += '\\', out += char(u);
+            else if (u >= 0x20 && u < 0x80) out += char(u);
+            else if (u >= 0x80) out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+        return out;
+    }
+
+    int fontIndex(const QString& family) {
+        const int i = int(fonts_.indexOf(family));
+        if (i >= 0) return i;
+        fonts_ << family;
+        return int(fonts_.size()) - 1;
+    }
+    int colorIndex(const QColor& c) {
+        const auto it = std::find(colors_.begin(), colors_.end(), c);
+        if (it != colors_.end()) return int(it - colors_.begin()) + 1;
+        colors_.push_back(c);
+        return int(colors_.size());
+    }
+
+    QByteArray shapeStart(const QRectF& r, int type) {
+        ++id_;
+        return "{\\shp{\\*\\shpinst\\shpleft" + twips(r.left()) + "\\shptop" + twips(r.top()) + "\\shpright" +
+               twips(r.right()) + "\\shpbottom" + twips(r.bottom()) +
+               "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" +
+               QByteArray::number(id_) + "\\shplid" + QByteArray::number(1024 + id_) +
+               prop("shapeType", QByteArray::number(type));
+    }
+
+    QByteArray shape(const PageItem& it) {
+        switch (it.kind) {
+        case PageItem::Kind::Text: {
+            const char* align = it.align == Align::Left ? "\\ql" : it.align == Align::Right ? "\\qr" : "\\qc";
+            // The reader measures the text with its own metrics: room on the side away from
+            // the alignment keeps a text that just fits from wrapping out of sight.
+            const double room = std::max(3.0, it.rect.width() * 0.1);
+            QRectF box = it.rect;
+            if (it.align != Align::Left) box.setLeft(std::max(0.0, box.left() - room));
+            if (it.align != Align::Right) box.setRight(box.right() + room);
+            if (it.align == Align::Center) box.moveCenter(QPointF(it.rect.center().x(), box.center().y()));
+            return shapeStart(box, 202) + prop("fFilled", "0") + prop("fLine", "0") + prop("dxTextLeft", "0") +
+                   prop("dyTextTop", "0") + prop("dxTextRight", "0") + prop("dyTextBottom", "0") +
+                   prop("WrapText", "2") + prop("fFitShapeToText", "0") + "{\\shptxt\\pard\\plain" + align +
+                   "\\f" + QByteArray::number(fontIndex(physicalFamily(it.font.family))) + "\\fs" +
+                   QByteArray::number(qRound(it.font.size * 2)) + (it.font.bold ? "\\b" : "") +
+                   (it.font.italic ? "\\i" : "") + "\\cf" + QByteArray::number(colorIndex(it.color)) + ' ' +
+                   escape(it.text) + "\\par}}}\n";
+        }
+        case PageItem::Kind::Line:
+            return shapeStart(it.rect, 20) + prop("lineColor", colorValue(it.color)) +
+                   prop("lineWidth", emu(it.penWidth)) + "}}\n";
+        case PageItem::Kind::Rect:
+            return shapeStart(it.rect, 1) + prop("fFilled", it.fill.isValid() ? "1" : "0") +
+                   (it.fill.isValid() ? prop("fillColor", colorValue(it.fill)) : QByteArray()) +
+                   prop("fLine", it.penWidth > 0 ? "1" : "0") + prop("lineColor", colorValue(it.color)) +
+                   prop("lineWidth", emu(it.penWidth)) + "}}\n";
+        case PageItem::Kind::Image: {
+            const QSize px(std::max(1, qRound(it.rect.width() / 25.4 * 96)),
+                           std::max(1, qRound(it.rect.height() / 25.4 * 96)));
+            const QImage img = it.image.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(QImage::Format_Indexed8);
+            const QByteArray pict = "{\\pict\\pngblip\\picw" + QByteArray::number(img.width()) + "\\pich" +
+                                    QByteArray::number(img.height()) + "\\picwgoal" + twips(it.rect.width()) +
+                                    "\\pichgoal" + twips(it.rect.height()) + '\n' + pngOf(img).toHex() + '}';
+            return shapeStart(it.rect, 75) + prop("fLine", "0") + prop("pib", pict) + "}}\n";
+        }
+        }
+        return {};
+    }
+
+    const Document& doc_;
+    QStringList fonts_;
+    std::vector<QColor> colors_;
+    int id_ = 0;
+};
+
 }  // namespace
 
 const std::vector<FormatInfo>& exportFormats() {
@@ -438,6 +562,7 @@ const std::vector<FormatInfo>& exportFormats() {
         {ExportFormat::Xlsx, QStringLiteral("Planilha Excel (*.xlsx)"), QStringLiteral("xlsx")},
         {ExportFormat::Lotus, QStringLiteral("Planilha Lotus 1-2-3 (*.wk1)"), QStringLiteral("wk1")},
         {ExportFormat::Quattro, QStringLiteral("Planilha Quattro Pro (*.wq1)"), QStringLiteral("wq1")},
+        {ExportFormat::Rtf, QStringLiteral("Documento RTF (*.rtf)"), QStringLiteral("rtf")},
         {ExportFormat::Text, QStringLiteral("Texto para impressora matricial (*.txt)"), QStringLiteral("txt")},
         {ExportFormat::Archive, QStringLiteral("Arquivo de relatório (*.raf)"), QStringLiteral("raf")},
     };
@@ -547,6 +672,7 @@ QStringList exportDocument(const Document& doc, ExportFormat format, const QStri
     case ExportFormat::Xlsx: writeXlsx(doc, path); written << path; break;
     case ExportFormat::Lotus: writeWorksheet(doc, path, false); written << path; break;
     case ExportFormat::Quattro: writeWorksheet(doc, path, true); written << path; break;
+    case ExportFormat::Rtf: saveFile(path, RtfWriter(doc).build()); written << path; break;
     case ExportFormat::Text: saveFile(path, toPlainText(doc).toUtf8() + "\n"); written << path; break;
     case ExportFormat::Archive: doc.saveToFile(path); written << path; break;
     }

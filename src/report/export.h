@@ -1,7 +1,7 @@
 #pragma once
 // The report's output devices besides the screen: PDF, pictures per page, HTML and XHTML
-// pages, spreadsheets (XLSX, Lotus WK1, Quattro WQ1), plain text for character printers, the
-// report archive, and the printer.
+// pages, spreadsheets (XLSX, Lotus WK1, Quattro WQ1), RTF with text boxes, plain text for
+// character printers, the report archive, and the printer.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -12,7 +12,7 @@ class QPrinter;
 
 namespace report {
 
-enum class ExportFormat { Pdf, Png, Jpeg, Html, Xhtml, Xlsx, Lotus, Quattro, Text, Archive };
+enum class ExportFormat { Pdf, Png, Jpeg, Html, Xhtml, Xlsx, Lotus, Quattro, Rtf, Text, Archive };
 
 struct FormatInfo {
     ExportFormat format;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -119,8 +120,8 @@ TEST_F(Table1, WorksheetsReadBackWithNumbersInTheirColumns) {
         const Grid g = readCsv(convert(dir, file, S(c.inFilter), kCsvValues));
         ASSERT_GT(g.size(), 20u);
         for (const char* t : {"Receitas de Impostos", "PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE", "Anexo I",
-                              "TOTAL DE RECEITAS", "           1112020000 - IPTU", "B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB",
-                              "Página 2 de 2"})
+                              "TOTAL DE RECEITAS", "           1112020000 - IPTU",
+                              "B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", "Página 2 de 2"})
             EXPECT_NE(find(g, S(t)).first, -1) << t;
         for (const char* n : {"1500000", "401234.56", "-96000", "881234.56"}) EXPECT_NE(find(g, S(n)).first, -1) << n;
         EXPECT_EQ(find(g, S("1.500.000,00")).first, -1) << "an amount stored as text";
@@ -163,4 +164,83 @@ TEST(Worksheets, TextsUnderOneColumnAllKept) {
     const Grid g = readCsv(convert(dir, file, S("Lotus:IBMPC_850"), kCsvValues));
     ASSERT_FALSE(g.empty());
     EXPECT_EQ(g[0], (QStringList{S("A"), S("B"), QString(), S("C"), S("12.5%")}));
+}
+
+// RTF read by LibreOffice Writer and printed to PDF: two A4 landscape pages with the texts and
+// amounts, each text box where the page model puts it.
+TEST_F(Table1, RtfTextBoxesStandWhereTheReportPutsThem) {
+    const QString rtf = dir.filePath(S("Report.rtf"));
+    ASSERT_EQ(exportDocument(doc, ExportFormat::Rtf, rtf), QStringList{rtf});
+    const QString pdf = convert(dir, rtf, S("Rich Text Format"), S("pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    auto run = [](const QStringList& args) {
+        QProcess p;
+        p.start(args.front(), args.mid(1));
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString info = run({S("pdfinfo"), pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(S("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(S("84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))) << info.toStdString();
+    const QStringList pages = run({S("pdftotext"), S("-layout"), pdf, S("-")}).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    for (const char* t : {"PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE", "Receitas de Impostos", "R$ 1000",
+                          "A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS", "1112020000 - IPTU", "1.500.000,00",
+                          "401.234,56", "TOTAL DE RECEITAS", "Página 1 de 2"})
+        EXPECT_TRUE(pages[0].contains(S(t))) << t;
+    for (const char* t : {"B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", "-96.000,00", "Página 2 de 2"})
+        EXPECT_TRUE(pages[1].contains(S(t))) << t;
+
+    // Word boxes in points: a left-aligned text starts at its box's left edge, a
+    // right-aligned amount ends at its box's right edge, both on their box's line.
+    const QString bbox = run({S("pdftotext"), S("-bbox"), S("-f"), S("1"), S("-l"), S("1"), pdf, S("-")});
+    auto wordBox = [&bbox](const QString& word) {
+        const QRegularExpression re(
+            S("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">") +
+                                    QRegularExpression::escape(word) + S("</word>"));
+        const QRegularExpressionMatch m = re.match(bbox);
+        const double k = 25.4 / 72;
+        return m.hasMatch() ? QRectF(QPointF(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k),
+                                     QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k))
+                            : QRectF();
+    };
+    const std::pair<const char*, const char*> checks[] = {
+        {"TOTAL DE RECEITAS", "TOTAL"},
+        {"1.500.000,00", "1.500.000,00"},
+        {"401.234,56", "401.234,56"},
+        {"Discriminação", "Discriminação"}};
+    for (const auto& [item, word] : checks) {
+        const PageItem* it = text(item);
+        ASSERT_NE(it, nullptr) << item;
+        const QRectF w = wordBox(S(word));
+        ASSERT_FALSE(w.isNull()) << word;
+        if (it->align == Align::Right) EXPECT_NEAR(w.right(), it->rect.right(), 1.0) << item;
+        else EXPECT_NEAR(w.left(), it->rect.left(), 1.0) << item;
+        EXPECT_NEAR(w.center().y(), it->rect.center().y(), 1.5) << item;
+    }
+}
+
+// RTF's own markup characters and characters beyond its code page come through as written.
+TEST(Rtf, MarkupAndUnicodeTextsReadBackAsWritten) {
+    Document d;
+    d.pages.emplace_back();
+    const char* texts[] = {"chave {a} \\par\\ fim", "€ 1,00 — ação ñ", "último"};
+    for (int i = 0; i < 3; ++i) {
+        PageItem it;
+        it.rect = QRectF(20, 20 + 10 * i, 120, 5);
+        it.text = S(texts[i]);
+        d.pages[0].items.push_back(it);
+    }
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(S("Odd.rtf"));
+    exportDocument(d, ExportFormat::Rtf, rtf);
+    const QString pdf = convert(dir, rtf, S("Rich Text Format"), S("pdf"));
+    QProcess p;
+    p.start(S("pdftotext"), {pdf, S("-")});
+    p.waitForFinished(30000);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList got;
+    for (const QString& l : lines)
+        if (!l.trimmed().isEmpty() && l.trimmed() != S("\f")) got << l.trimmed();
+    EXPECT_EQ(got, (QStringList{S(texts[0]), S(texts[1]), S(texts[2])}));
 }
