@@ -108,13 +108,14 @@ struct WorksheetCase {
 
 }  // namespace
 
-// Lotus through LibreOffice's own filter, Quattro through libwps: the texts with their
-// accents, the amounts as numbers, and each text in the column under its anchor.
+// Lotus through LibreOffice's own filter and through libwps, Quattro through libwps: the texts
+// with their accents, the amounts as numbers, and each text in the column under its anchor.
 TEST_F(Table1, WorksheetsReadBackWithNumbersInTheirColumns) {
     const WorksheetCase cases[] = {{ExportFormat::Lotus, "Report.wk1", "Lotus:IBMPC_850"},
+                                   {ExportFormat::Lotus, "Report.wk1", "WPS_Lotus_Calc:CP850"},
                                    {ExportFormat::Quattro, "Report.wq1", "WPS_QPro_Calc:CP850"}};
     for (const WorksheetCase& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.inFilter);
         const QString file = dir.filePath(S(c.file));
         ASSERT_EQ(exportDocument(doc, c.format, file), QStringList{file});
         const Grid g = readCsv(convert(dir, file, S(c.inFilter), kCsvValues));
