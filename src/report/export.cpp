@@ -144,8 +144,8 @@ void writeHtml(const Document& doc, const QString& path, bool xhtml, QStringList
                     << "\"></div>\n";
                 break;
             case PageItem::Kind::Image:
-                out << "<img alt=\"\" style=\"left:" << mm(r.left()) << ";top:" << mm(r.top()) << ";width:" << mm(r.width())
-                    << ";height:" << mm(r.height()) << "\" src=\"data:image/png;base64," << pngOf(it.image).toBase64()
+                out << "<img alt=\"\" style=\"left:" << mm(r.left()) << ";top:" << mm(r.top())
+                    << ";width:" << mm(r.width()) << ";height:" << mm(r.height()) << "\" src=\"data:image/png;base64," << pngOf(it.image).toBase64()
                     << "\"" << close << "\n";
                 break;
             }
