@@ -145,8 +145,8 @@ void writeHtml(const Document& doc, const QString& path, bool xhtml, QStringList
                 break;
             case PageItem::Kind::Image:
                 out << "<img alt=\"\" style=\"left:" << mm(r.left()) << ";top:" << mm(r.top())
-                    << ";width:" << mm(r.width()) << ";height:" << mm(r.height()) << "\" src=\"data:image/png;base64," << pngOf(it.image).toBase64()
-                    << "\"" << close << "\n";
+                    << ";width:" << mm(r.width()) << ";height:" << mm(r.height())
+                    << "\" src=\"data:image/png;base64," << pngOf(it.image).toBase64() << "\"" << close << "\n";
                 break;
             }
         }
