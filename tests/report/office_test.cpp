@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <cmath>
 
 #include "quadro1_fixture.h"
@@ -26,7 +27,8 @@ namespace {
 QString convert(const QTemporaryDir& dir, const QString& file, const QString& inFilter, const QString& to) {
     const QString out = dir.filePath(S("converted"));
     QProcess p;
-    p.start(S("soffice"), {S("-env:UserInstallation=file://") + dir.filePath(S("profile")), S("--headless"),
+    p.start(S("soffice"), {S("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(S("profile"))).toString(),
+                           S("--headless"),
                            S("--norestore"), S("--infilter=") + inFilter, S("--convert-to"), to, S("--outdir"), out,
                            file});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
