@@ -62,7 +62,9 @@ const std::vector<QuadroRegistrado>& registros()
         q4.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ4::GeraQuadro(*d[0]); };
         r.push_back(q4);
 
-        r.push_back(registroPartes<TEnsinoQ5>(QStringLiteral("5"), QStringLiteral("cdsQ5")));
+        QuadroRegistrado q5 = registroPartes<TEnsinoQ5>(QStringLiteral("5"), QStringLiteral("cdsQ5"));
+        q5.parametrosAposAguarde = true;
+        r.push_back(q5);
         r.push_back(registroPartes<TEnsinoQ51>(QStringLiteral("5.1"), QStringLiteral("cdsQ51")));
         r.push_back(registroPartes<TEnsinoQ6>(QStringLiteral("6"), QStringLiteral("cdsQ6")));
 

@@ -226,4 +226,43 @@ TEST_F(Quadro6Test, APrintRunGivesTheFiguresOfRunningEveryStatement)
     }
 }
 
+// Table 5's dialog sets its period only once the wait window is up; the others before it.
+TEST(ImpressaoComposta, TheMomentThePeriodIsSet)
+{
+    BaseDiario base;
+    base.lanca(QDate(2013, 2, 10), "621200000", "11120200", 0, 1);
+    base.conecta();
+    class Observa : public AcompanhamentoImpressao {
+    public:
+        explicit Observa(const QuadroRegistrado& q) : q_(q) {}
+        void mostraAguarde() override { vista = q_.parametros().DataFinalSQL; }
+        QString vista;
+
+    private:
+        const QuadroRegistrado& q_;
+    };
+    const struct {
+        const char* quadro;
+        const char* vistaNoAguarde;
+    } casos[] = {{"5", "'31.12.2012'"}, {"5.1", "'28.02.2013'"}, {"6", "'28.02.2013'"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.quadro);
+        const QuadroRegistrado* quadro = ProcuraQuadro(caso.quadro);
+        ASSERT_NE(quadro, nullptr);
+        quadro->defineParametros({"2013", "'01.01.2012'", "'31.12.2012'", 1});
+        std::vector<std::unique_ptr<ds::Dataset>> donos;
+        std::vector<ds::Dataset*> datasets;
+        for (const QString& nome : quadro->datasets) {
+            donos.push_back(std::make_unique<ds::Dataset>(nome));
+            datasets.push_back(donos.back().get());
+        }
+        Observa observa(*quadro);
+        ExecutaImpressao(*quadro, datasets, {QDate(2013, 1, 1), QDate(2013, 2, 28), 1}, observa);
+        EXPECT_EQ(observa.vista, caso.vistaNoAguarde);
+        EXPECT_EQ(quadro->parametros().DataFinalSQL, "'28.02.2013'");
+        for (ds::Dataset* d : datasets)
+            EXPECT_TRUE(d->isActive()) << d->name().toStdString();
+    }
+}
+
 }  // namespace
