@@ -7,6 +7,7 @@
 #include "generators/ensino_q4.h"
 #include "generators/ensino_q5.h"
 #include "generators/ensino_q51.h"
+#include "generators/ensino_q6.h"
 #include "generators/execucao_quadro.h"
 #include "shell/core/base_dados.h"
 
@@ -20,6 +21,21 @@ QuadroRegistrado registro(const QString& id, const QStringList& datasets)
     q.datasets = datasets;
     q.defineParametros = &Unidade::defineParametros;
     q.parametros = &Unidade::parametros;
+    return q;
+}
+
+// A table of three parts: datasets <prefixo>A, B and C, its parts run in that order (a later
+// part reads the totals an earlier one leaves).
+template <class Unidade>
+QuadroRegistrado registroPartes(const QString& id, const QString& prefixo)
+{
+    QuadroRegistrado q = registro<Unidade>(id, {prefixo + QLatin1Char('A'), prefixo + QLatin1Char('B'),
+                                                prefixo + QLatin1Char('C')});
+    q.gera = [](std::span<ds::Dataset* const> d) {
+        Unidade::GeraQuadroA(*d[0]);
+        Unidade::GeraQuadroB(*d[1]);
+        Unidade::GeraQuadroC(*d[2]);
+    };
     return q;
 }
 
@@ -46,23 +62,11 @@ const std::vector<QuadroRegistrado>& registros()
         q4.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ4::GeraQuadro(*d[0]); };
         r.push_back(q4);
 
-        QuadroRegistrado q5 = registro<TEnsinoQ5>(
-            QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")});
-        q5.gera = [](std::span<ds::Dataset* const> d) {
-            TEnsinoQ5::GeraQuadroA(*d[0]);
-            TEnsinoQ5::GeraQuadroB(*d[1]);
-            TEnsinoQ5::GeraQuadroC(*d[2]);
-        };
+        QuadroRegistrado q5 = registroPartes<TEnsinoQ5>(QStringLiteral("5"), QStringLiteral("cdsQ5"));
+        q5.parametrosAposAguarde = true;
         r.push_back(q5);
-
-        QuadroRegistrado q51 = registro<TEnsinoQ51>(
-            QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")});
-        q51.gera = [](std::span<ds::Dataset* const> d) {
-            TEnsinoQ51::GeraQuadroA(*d[0]);
-            TEnsinoQ51::GeraQuadroB(*d[1]);
-            TEnsinoQ51::GeraQuadroC(*d[2]);
-        };
-        r.push_back(q51);
+        r.push_back(registroPartes<TEnsinoQ51>(QStringLiteral("5.1"), QStringLiteral("cdsQ51")));
+        r.push_back(registroPartes<TEnsinoQ6>(QStringLiteral("6"), QStringLiteral("cdsQ6")));
 
         return r;
     }();
