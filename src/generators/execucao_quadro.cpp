@@ -100,7 +100,7 @@ ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds
     if (quadro.atualizaCodigoReceita)
         AtualizaCodigoReceita();
 
-    const auto defineParametros = [&] {
+    auto defineParametros = [&] {
         ParametrosPeriodo p = quadro.parametros();
         p.DataInicialSQL = DataSQL(periodo.inicial);
         p.DataFinalSQL = DataSQL(periodo.final);
