@@ -5,6 +5,8 @@
 #include "generators/ensino_q2.h"
 #include "generators/ensino_q3.h"
 #include "generators/ensino_q4.h"
+#include "generators/ensino_q7.h"
+#include "generators/ensino_q8.h"
 #include "generators/execucao_quadro.h"
 #include "shell/core/base_dados.h"
 
@@ -43,6 +45,19 @@ const std::vector<QuadroRegistrado>& registros()
         QuadroRegistrado q4 = registro<TEnsinoQ4>(QStringLiteral("4"), {QStringLiteral("cdsQ4")});
         q4.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ4::GeraQuadro(*d[0]); };
         r.push_back(q4);
+
+        QuadroRegistrado q7 = registro<TEnsinoQ7>(QStringLiteral("7"), {QStringLiteral("cdsQ7")});
+        q7.preparaDatasets = [](std::span<ds::Dataset* const> d) { TEnsinoQ7::DefineCamposDialogo(*d[0]); };
+        q7.gera = [](std::span<ds::Dataset* const> d) {
+            TEnsinoQ7::GeraQuadro(*d[0]);
+            d[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
+        };
+        r.push_back(q7);
+
+        QuadroRegistrado q8 = registro<TEnsinoQ8>(QStringLiteral("8"), {QStringLiteral("cdsQ8")});
+        q8.preparaDatasets = [](std::span<ds::Dataset* const> d) { PreparaDataset(*d[0], TEnsinoQ8::LayoutQuadro8); };
+        q8.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ8::GeraQuadro(*d[0]); };
+        r.push_back(q8);
 
         return r;
     }();
