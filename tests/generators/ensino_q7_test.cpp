@@ -126,7 +126,8 @@ TEST_F(Quadro7Test, LinkageGroupsInThousands)
     }));
 }
 
-// The working copy of table 2 goes to the snapshot before any row of table 7 is added.
+// The working copy of table 2 goes to the snapshot filled; the file keeps every row, the
+// filter being a view of the dataset.
 TEST_F(Quadro7Test, SnapshotOfTable2)
 {
     receita("17610200", "05", "220", "001", 100.00);
@@ -134,9 +135,8 @@ TEST_F(Quadro7Test, SnapshotOfTable2)
     gera();
     ds::Dataset lido;
     lido.loadFromFile(base.db().dataFolder() + "QUORVELQ2.XML");
-    EXPECT_EQ(lido.fieldNames().first(), "QUADRO");
-    EXPECT_TRUE(lido.fieldNames().contains("ACUMULADO"));
-    EXPECT_GE(lido.rowCountAll(), 1);
+    EXPECT_EQ(LinhasDataset(lido, {"QUADRO", "SEQ", "VINGRUPO", "ACUMULADO"}),
+              (std::vector<std::string>{"1|1|215|7.00", "1|1|220|100.00"}));
 }
 
 TEST_F(Quadro7Test, SnapshotThatCannotBeWrittenStopsBeforeAnyRow)
