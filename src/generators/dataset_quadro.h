@@ -39,6 +39,21 @@ QString FormataPercentual(double valor);
 // (an empty amount adds 0). Filtering stays on.
 std::vector<double> SomaFiltrada(ds::Dataset& cds, const QString& filtro, const QStringList& campos);
 
+// Amounts in whole cents. Every stored amount has two decimals, so the sums, differences and
+// shares that the composite tables make of them come out to the cent; binary sums and
+// quotients can land a hair below a half cent and lose it (25 % of 10.02 is 2.505 -> 2.51).
+using Centavos = qint64;
+Centavos EmCentavos(double valor);  // a stored amount; anything finer is rounded to the cent
+double EmReais(Centavos valor);     // the double nearest the exact amount
+// numerador / denominador rounded half away from zero; the denominator is not 0.
+qint64 DivideArredondando(qint64 numerador, qint64 denominador);
+// The share `percentual` % of an amount, rounded to the cent.
+Centavos Parcela(Centavos valor, int percentual);
+// Arredonda(valor / base * 100, 2) on the exact amounts; Null when the base is 0.
+void DefinePercentualCentavos(ds::Field& campo, Centavos valor, Centavos base);
+// SomaFiltrada in cents.
+std::vector<Centavos> SomaCentavos(ds::Dataset& cds, const QString& filtro, const QStringList& campos);
+
 // Runs a table of unit Destino on a new dataset after copying the four period parameters of
 // unit Origem into it. The caller owns the result: it is released when the pointer goes,
 // also when the run itself raises.

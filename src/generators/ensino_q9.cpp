@@ -3,7 +3,10 @@
 #include <array>
 #include <optional>
 
-#include "generators/centavos_provisorio.h"
+#include "generators/ensino_q1.h"
+#include "generators/ensino_q5.h"
+#include "generators/ensino_q51.h"
+#include "generators/ensino_q7.h"
 #include "generators/insere_linhas.h"
 #include "shell/core/funcoes.h"
 
@@ -117,6 +120,18 @@ const Layout TEnsinoQ9::LayoutQuadro9A{kLayoutQuadro9A};
 const Layout TEnsinoQ9::LayoutQuadro9B{kLayoutQuadro9B};
 const char* const TEnsinoQ9::ArquivoSnapshotA = "QUORVELQ9.XML";
 const char* const TEnsinoQ9::ArquivoSnapshotB = "QUORVELQ9B.XML";
+
+void TEnsinoQ9::GeraQuadroA(ds::Dataset& CDS)
+{
+    PreparaDataset(CDS, LayoutQuadro9A);
+    SalvaSnapshot(CDS, QString::fromLatin1(ArquivoSnapshotA));
+    LinhasImpostos(CDS, *GeraEmNovoDataset<TEnsinoQ9, TEnsinoQ1>([](ds::Dataset& d) { TEnsinoQ1::GeraQuadro(d); }));
+    LinhasFundeb(CDS, *GeraEmNovoDataset<TEnsinoQ9, TEnsinoQ5>([](ds::Dataset& d) { TEnsinoQ5::GeraQuadroA(d); }));
+    LinhasFundef(CDS, *GeraEmNovoDataset<TEnsinoQ9, TEnsinoQ51>([](ds::Dataset& d) { TEnsinoQ51::GeraQuadroA(d); }));
+    LinhasVinculados(CDS, *GeraEmNovoDataset<TEnsinoQ9, TEnsinoQ7>([](ds::Dataset& d) { TEnsinoQ7::GeraQuadro(d); }));
+    CDS.setIndexFieldNames(QStringLiteral("SEQ"));
+    CDS.open();
+}
 
 void TEnsinoQ9::LinhasImpostos(ds::Dataset& cds, ds::Dataset& quadro1)
 {

@@ -5,6 +5,8 @@
 #include "generators/ensino_q2.h"
 #include "generators/ensino_q3.h"
 #include "generators/ensino_q4.h"
+#include "generators/ensino_q5.h"
+#include "generators/ensino_q51.h"
 #include "generators/ensino_q7.h"
 #include "generators/ensino_q8.h"
 #include "generators/execucao_quadro.h"
@@ -45,6 +47,24 @@ const std::vector<QuadroRegistrado>& registros()
         QuadroRegistrado q4 = registro<TEnsinoQ4>(QStringLiteral("4"), {QStringLiteral("cdsQ4")});
         q4.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ4::GeraQuadro(*d[0]); };
         r.push_back(q4);
+
+        QuadroRegistrado q5 = registro<TEnsinoQ5>(
+            QStringLiteral("5"), {QStringLiteral("cdsQ5A"), QStringLiteral("cdsQ5B"), QStringLiteral("cdsQ5C")});
+        q5.gera = [](std::span<ds::Dataset* const> d) {
+            TEnsinoQ5::GeraQuadroA(*d[0]);
+            TEnsinoQ5::GeraQuadroB(*d[1]);
+            TEnsinoQ5::GeraQuadroC(*d[2]);
+        };
+        r.push_back(q5);
+
+        QuadroRegistrado q51 = registro<TEnsinoQ51>(
+            QStringLiteral("5.1"), {QStringLiteral("cdsQ51A"), QStringLiteral("cdsQ51B"), QStringLiteral("cdsQ51C")});
+        q51.gera = [](std::span<ds::Dataset* const> d) {
+            TEnsinoQ51::GeraQuadroA(*d[0]);
+            TEnsinoQ51::GeraQuadroB(*d[1]);
+            TEnsinoQ51::GeraQuadroC(*d[2]);
+        };
+        r.push_back(q51);
 
         QuadroRegistrado q7 = registro<TEnsinoQ7>(QStringLiteral("7"), {QStringLiteral("cdsQ7")});
         q7.preparaDatasets = [](std::span<ds::Dataset* const> d) { TEnsinoQ7::DefineCamposDialogo(*d[0]); };

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "apoio_diario.h"
+#include "diario_composto.h"
 #include "generators/ensino_q7.h"
 #include "linhas_dataset.h"
 #include "platform/app_error.h"
@@ -44,19 +45,11 @@ protected:
                            .conta = conta});
     }
 
-    // An expense of function 12 (table 3): committed, liquidated and paid as the journal books them.
+    // An expense of function 12 (table 3), without appropriation.
     void despesa(const char* sub, const char* catec, const char* fonte, const char* vingrupo, const char* vincodigo,
                  double empenhado, double liquidado, double pago)
     {
-        const struct {
-            const char* balco;
-            double debito, credito;
-        } ls[] = {{"622130100", 0, empenhado}, {"622130100", liquidado, 0}, {"622130300", 0, liquidado},
-                  {"622130300", pago, 0},     {"622130400", 0, pago}};
-        for (const auto& l : ls)
-            base.db().journal({.datae = QDate(2013, 2, 1), .balco = l.balco, .debit = l.debito, .credi = l.credito,
-                               .fongrupo = fonte, .vingrupo = vingrupo, .vincodigo = vincodigo, .cdfuncao = "12",
-                               .cdsubfuncao = sub, .cdcatec = catec});
+        DiarioComposto(base).despesa(sub, catec, fonte, vingrupo, 0, empenhado, liquidado, pago, vincodigo);
     }
 
     void gera(qint32 divisor = 1)
