@@ -1,6 +1,7 @@
 #include "report/engine.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
@@ -16,6 +17,12 @@ namespace {
 
 constexpr double kPtToMm = 25.4 / 72.0;
 constexpr double kEps = 0.001;
+
+// An amount or a percentage as the display formats write it: "-1.000.000.000,00", "12,5 %".
+bool isNumberText(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9.,]*[0-9][0-9.,]*\\s*%?\\s*$"));
+    return number.match(text).hasMatch();
+}
 
 struct PageVar {
     int item;
@@ -194,30 +201,37 @@ QImage Engine::imageOf(Pipeline* p, const QString& field) {
 double Engine::addText(const TextElement& e, const QString& text, double x0, double y0, Instance& inst) {
     const Box& b = e.box();
     const FontSpec& f = e.font();
-    auto item = [&](const QString& t, QRectF r) {
+    auto item = [&](const QString& t, QRectF r, const FontSpec& font) {
         PageItem& it = newItem(inst, PageItem::Kind::Text, r, e);
         it.text = t;
-        it.font = f;
+        it.font = font;
         it.align = e.align();
         it.color = e.color();
     };
+    // A number cut to its box would print another figure: it is drawn smaller instead.
+    if (e.grow() != Grow::Width && textWidthMm(f, text) > b.width + 0.01 && isNumberText(text)) {
+        const FontSpec smaller = fontToFit(f, text, b.width);
+        const double drop = ascentMm(f) - ascentMm(smaller);  // on the line of its neighbours
+        item(text, QRectF(x0 + b.left, y0 + b.top + drop, b.width, b.height - drop), smaller);
+        return b.height;
+    }
     switch (e.grow()) {
     case Grow::None:
-        item(fitToWidth(f, text, b.width), QRectF(x0 + b.left, y0 + b.top, b.width, b.height));
+        item(fitToWidth(f, text, b.width), QRectF(x0 + b.left, y0 + b.top, b.width, b.height), f);
         break;
     case Grow::Width: {
         const double w = std::max(b.width, textWidthMm(f, text));
         double left = b.left;
         if (e.align() == Align::Right) left = b.right() - w;
         else if (e.align() == Align::Center) left = b.left + (b.width - w) / 2;
-        item(text, QRectF(x0 + left, y0 + b.top, w, b.height));
+        item(text, QRectF(x0 + left, y0 + b.top, w, b.height), f);
         break;
     }
     case Grow::Height: {
         const double lh = lineHeightMm(f);
         double y = b.top;
         for (const QString& line : wrapToWidth(f, text, b.width)) {
-            if (!line.isEmpty()) item(line, QRectF(x0 + b.left, y0 + y, b.width, lh));
+            if (!line.isEmpty()) item(line, QRectF(x0 + b.left, y0 + y, b.width, lh), f);
             y += lh;
         }
         return std::max(b.height, y - b.top);

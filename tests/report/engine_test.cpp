@@ -5,8 +5,11 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "report/engine.h"
+#include "report/export.h"
 #include "report/fonts.h"
 #include "report/report.h"
 
@@ -382,6 +385,64 @@ TEST(Texts, NegativeAmountWithoutSignFormat) {
     const Document d = layout(r);
     EXPECT_EQ(d.pages[0].firstText(S("v"))->text, S("12,50"));
     EXPECT_EQ(d.pages[0].firstText(S("w"))->text, S("-12,50"));
+}
+
+// An amount is never cut to its box: wider than the box, it is drawn smaller until it fits.
+// Amounts stored as texts (tables 8 and 9) count as amounts; other texts are still cut.
+TEST(Texts, AnAmountTooWideForItsBoxIsDrawnSmallerNeverCut) {
+    TablePipeline rows({S("V"), S("T"), S("P"), S("C")});
+    rows.addRow({-1000000000.0, S("-1.234.567.890,12"), S("123.456.789,00 %"), S("1112.02.00.00 - IPTU")});
+    Report r(&rows);
+    const FontSpec font = FontSpec{}.withSize(9).withBold();
+    Band& b = r.detail();
+    b.setHeight(4);
+    b.addDBText(S("valor"), {0, 0, 20, 4}, S("V"), font, Align::Right, S("#,0.00;-#,0.00"));
+    b.addDBText(S("texto"), {30, 0, 20, 4}, S("T"), font, Align::Right);
+    b.addDBText(S("pct"), {60, 0, 20, 4}, S("P"), font, Align::Right);
+    b.addDBText(S("codigo"), {90, 0, 20, 4}, S("C"), font);
+    b.addDBText(S("cabe"), {120, 0, 20, 4}, S("V"), font, Align::Right, S("0"));
+    r.summary().setHeight(4);
+    r.summary().addDBCalc(S("soma"), {0, 0, 20, 4}, S("V"), font, Align::Right, S("#,0.00;-#,0.00"));
+    const Document d = layout(r);
+    const Page& p = d.pages[0];
+
+    const struct {
+        const char* element;
+        const char* text;
+        bool detail;
+    } amounts[] = {{"valor", "-1.000.000.000,00", true}, {"soma", "-1.000.000.000,00", false},
+                   {"texto", "-1.234.567.890,12", true}, {"pct", "123.456.789,00 %", true}};
+    for (const auto& c : amounts) {
+        SCOPED_TRACE(c.element);
+        ASSERT_GT(textWidthMm(font, S(c.text)), 20.0);  // it would not fit at the design size
+        const PageItem* it = p.firstText(S(c.element));
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(it->text, S(c.text));
+        EXPECT_LT(it->font.size, font.size);
+        EXPECT_GE(it->font.size, 1.0);
+        EXPECT_LE(textWidthMm(it->font, it->text), 20.0 + 0.01);
+        EXPECT_DOUBLE_EQ(it->rect.width(), 20.0);  // in its own column
+        if (c.detail) {  // on the line of the amount that fits
+            const PageItem* cabe = p.firstText(S("cabe"));
+            EXPECT_NEAR(it->rect.top() + ascentMm(it->font), cabe->rect.top() + ascentMm(cabe->font), 1e-6);
+        }
+        EXPECT_TRUE(it->font.bold);
+    }
+    const PageItem* codigo = p.firstText(S("codigo"));
+    ASSERT_NE(codigo, nullptr);
+    EXPECT_LT(codigo->text.size(), S("1112.02.00.00 - IPTU").size());
+    EXPECT_EQ(codigo->font, font);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("amounts.pdf"));
+    exportDocument(d, ExportFormat::Pdf, pdf);
+    QProcess pdftotext;
+    pdftotext.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_EQ(text.count(S("-1.000.000.000,00")), 2) << text.toStdString();
+    for (const char* t : {"-1.234.567.890,12", "123.456.789,00 %"})
+        EXPECT_TRUE(text.contains(S(t))) << t << "\n" << text.toStdString();
 }
 
 TEST(Images, CentredWithAspectKept) {
