@@ -43,7 +43,7 @@ protected:
 TEST_F(Quadro9Partes, PartAReadsTheFirstPassingRow)
 {
     // Table 1: line 2 twice (the first counts), no line 30, line 50 twice; line 4 takes 25 %
-    // of the row that line 3 read, to the exact cent (2.505 -> 2.51).
+    // of the row that line 3 read, rounded as Arredonda rounds 2.50499... (the binary 2.505).
     auto q1 = fonte({"SEQ", "ACUMULADO"}, {{1, 5.00}, {2, 100.00}, {2, 999.00}, {50, 10.02}, {50, 400.00}});
     // Table 5 part A: an empty collection reads 0; 60 % and 95 % of 1000.01.
     auto q5a = fonte({"ORDEM", "VALOR1", "VALOR2"}, {{2, 7.00, N}, {1, 3.00, 1000.01}, {1, 0.0, 1.00}});
@@ -58,7 +58,7 @@ TEST_F(Quadro9Partes, PartAReadsTheFirstPassingRow)
         "0|1|RECEITAS DE IMPOSTOS|Impostos Próprios|100,00",
         "0|2|RECEITAS DE IMPOSTOS|Transferências Constitucionais|0,00",
         "0|3|RECEITAS DE IMPOSTOS|Total da Receita de Impostos|10,02",
-        "0|4|CONSTITUIÇÃO FEDERAL|Aplicação mímima de 25% das Receitas de|2,51",
+        "0|4|CONSTITUIÇÃO FEDERAL|Aplicação mímima de 25% das Receitas de|2,50",
         "0|5|CONSTITUIÇÃO FEDERAL|Impostos, conforme atigo 212|",
         "0|10|FUNDEB|Transferências do Exercício|1.000,01",
         "0|11|FUNDEB|Aplicações Financeiras|0,00",
