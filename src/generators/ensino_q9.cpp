@@ -6,6 +6,7 @@
 #include "generators/ensino_q1.h"
 #include "generators/ensino_q5.h"
 #include "generators/ensino_q51.h"
+#include "generators/ensino_q6.h"
 #include "generators/ensino_q7.h"
 #include "generators/insere_linhas.h"
 #include "shell/core/funcoes.h"
@@ -114,6 +115,13 @@ QStringList nomes(const Campos& campos)
     return r;
 }
 
+// One part of another table, on a new dataset, with this unit's period.
+template <class Unidade>
+std::unique_ptr<ds::Dataset> gera(void (*operacao)(ds::Dataset&))
+{
+    return GeraEmNovoDataset<TEnsinoQ9, Unidade>(operacao);
+}
+
 }  // namespace
 
 const Layout TEnsinoQ9::LayoutQuadro9A{kLayoutQuadro9A};
@@ -125,11 +133,35 @@ void TEnsinoQ9::GeraQuadroA(ds::Dataset& CDS)
 {
     PreparaDataset(CDS, LayoutQuadro9A);
     SalvaSnapshot(CDS, QString::fromLatin1(ArquivoSnapshotA));
-    LinhasImpostos(CDS, *GeraEmNovoDataset<TEnsinoQ9, TEnsinoQ1>([](ds::Dataset& d) { TEnsinoQ1::GeraQuadro(d); }));
-    LinhasFundeb(CDS, *GeraEmNovoDataset<TEnsinoQ9, TEnsinoQ5>([](ds::Dataset& d) { TEnsinoQ5::GeraQuadroA(d); }));
-    LinhasFundef(CDS, *GeraEmNovoDataset<TEnsinoQ9, TEnsinoQ51>([](ds::Dataset& d) { TEnsinoQ51::GeraQuadroA(d); }));
-    LinhasVinculados(CDS, *GeraEmNovoDataset<TEnsinoQ9, TEnsinoQ7>([](ds::Dataset& d) { TEnsinoQ7::GeraQuadro(d); }));
+    LinhasImpostos(CDS, *gera<TEnsinoQ1>(TEnsinoQ1::GeraQuadro));
+    LinhasFundeb(CDS, *gera<TEnsinoQ5>(TEnsinoQ5::GeraQuadroA));
+    LinhasFundef(CDS, *gera<TEnsinoQ51>(TEnsinoQ51::GeraQuadroA));
+    LinhasVinculados(CDS, *gera<TEnsinoQ7>(TEnsinoQ7::GeraQuadro));
     CDS.setIndexFieldNames(QStringLiteral("SEQ"));
+    CDS.open();
+}
+
+// The earlier parts of tables 5, 5.1 and 6 run only for the totals they leave in their units:
+// their datasets go at once.
+void TEnsinoQ9::GeraQuadroB(ds::Dataset& CDS)
+{
+    PreparaDataset(CDS, LayoutQuadro9B);
+    SalvaSnapshot(CDS, QString::fromLatin1(ArquivoSnapshotB));
+
+    gera<TEnsinoQ6>(TEnsinoQ6::GeraQuadroA);
+    gera<TEnsinoQ6>(TEnsinoQ6::GeraQuadroB);
+    LinhaRecursosProprios(CDS, *gera<TEnsinoQ6>(TEnsinoQ6::GeraQuadroC));
+
+    gera<TEnsinoQ5>(TEnsinoQ5::GeraQuadroA);
+    gera<TEnsinoQ5>(TEnsinoQ5::GeraQuadroB);
+    LinhasFundebAplicado(CDS, *gera<TEnsinoQ5>(TEnsinoQ5::GeraQuadroC));
+
+    // Part A first: part B's percentages are of its total.
+    gera<TEnsinoQ51>(TEnsinoQ51::GeraQuadroA);
+    LinhasFundefAplicado(CDS, *gera<TEnsinoQ51>(TEnsinoQ51::GeraQuadroB));
+
+    LinhaOutrasVinculacoes(CDS, *gera<TEnsinoQ7>(TEnsinoQ7::GeraQuadro));
+    CDS.setIndexFieldNames(QStringLiteral("ORDEM"));
     CDS.open();
 }
 

@@ -3,9 +3,32 @@
 // they are, so that a test reads as the figures it works out by hand.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "apoio_diario.h"
+#include "generators/ensino_q5.h"
+#include "generators/ensino_q51.h"
+#include "generators/ensino_q6.h"
+
+// The fields of the shared layouts, in their order.
+inline const QStringList kCamposReceitas{"ORDEM", "GRUPO", "SUBGRUPO", "TITULO", "VALOR1", "VALOR2"};
+inline const QStringList kCamposColunas{"ORDEM", "GRUPO", "COLUNA1", "COLUNA2", "VALOR1", "VALOR2"};
+inline const QStringList kCamposDespesas{"QUADRO",        "ORDEM",     "GRUPO",         "SUBGRUPO", "TITULO",
+                                         "DOTACAO",       "DOTACAO_PER", "EMPENHADO",   "EMPENHADO_PER",
+                                         "LIQUIDADO",     "LIQUIDADO_PER", "PAGO",      "PAGO_PER"};
+
+// The part totals as a fresh program holds them.
+inline void ZeraTotais()
+{
+    TEnsinoQ5::TotalPrevisaoFundeb = 0;
+    TEnsinoQ5::TotalArrecadacaoFundeb = 0;
+    TEnsinoQ5::TotalArrecadacaoFundebBruto = 0;
+    TEnsinoQ51::TotalAAplicar = 0;
+    TEnsinoQ51::EmpenhadoLiquido = 0;
+    TEnsinoQ6::TotalPrevisaoImpostos = 0;
+    TEnsinoQ6::TotalArrecadacaoImpostos = 0;
+}
 
 class DiarioComposto {
 public:

@@ -43,6 +43,29 @@ TEST(DumpQuadros789, CsvOfEachTable)
               "0,2,VALOR DOS REPASSES,\"100,00\"\r\n"
               "0,3,PERCENTUAL DE REPASSE,\"25,00 %\"\r\n"
               "0,3,REPASSE ATENDEU O INDICE DE 25%,\r\n");
+
+    // Table 9: part A's two columns as the dialog filters them, then part B.
+    const QStringList linhas = dump(db, "9").split("\r\n");
+    auto secao = [&](const char* nome) {
+        const qsizetype i = linhas.indexOf(QString("## ") + nome);
+        EXPECT_GE(i, 0) << nome;
+        QStringList s;
+        for (qsizetype j = i + 1; i >= 0 && j < linhas.size() && !linhas[j].startsWith("## ") && !linhas[j].isEmpty(); ++j)
+            s << linhas[j];
+        return s;
+    };
+    const QStringList a1 = secao("cdsQ9A1"), a2 = secao("cdsQ9A2"), b = secao("cdsQ9B");
+    ASSERT_EQ(a1.size(), 11);
+    ASSERT_EQ(a2.size(), 11);
+    ASSERT_EQ(b.size(), 8);
+    EXPECT_EQ(a1[0].toStdString(), "QUADRO,SEQ,GRUPO,TITULO,VALOR");
+    EXPECT_EQ(a1[3].toStdString(), "0,3,RECEITAS DE IMPOSTOS,Total da Receita de Impostos,\"400,00\"");
+    EXPECT_EQ(a1[10].toStdString(), "0,21,\"LEI Nº 11.494, DE 20/06/07\",\"Aplicação total - art.21, §2º - mínima de 95%\",\"0,00\"");
+    EXPECT_EQ(a2[1].toStdString(), "0,30,FUNDEF,Saldo de Exer.Anteriores,\"0,00\"");
+    EXPECT_EQ(a2[6].toStdString(), "0,50,RECURSOS VINCULADOS,Recebidos no Exercício,\"1.234,56\"");
+    EXPECT_EQ(b[0].toStdString(),
+              "QUADRO,ORDEM,GRUPO,TITULO,EMPENHADO,LIQUIDADO,PAGO,EMPENHADO_PER,LIQUIDADO_PER,PAGO_PER");
+    EXPECT_EQ(b[7].toStdString(), "2,6,OUTRAS VINCULAÇÕES,OUTRAS VINCULAÇÕES,99.90,0.00,0.00,8.09,0.00,0.00");
 }
 
 }  // namespace

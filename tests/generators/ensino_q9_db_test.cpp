@@ -29,6 +29,10 @@ protected:
         db.journal({.datae = QDate(2013, 1, 10), .ie = 1, .balco = "892110100", .debit = 500.00, .vingrupo = "251",
                     .cdfuncao = "12"});
         expense("02", "251", "000", 100.00, 80.00, 60.00);
+        // A FUNDEB expense on teaching staff (table 5, part C) and one of own resources in
+        // fundamental education (table 6, part C).
+        expense("02", "261", "000", 123.45, 100.00, 61.73);
+        expense("01", "220", "000", 200.00, 170.00, 85.00);
         // Other linked resources (table 7).
         db.journal({.datae = fev, .balco = "621200000", .codre = "17610200", .credi = 100.00, .fongrupo = "05",
                     .vingrupo = "220", .vincodigo = "001"});
@@ -77,6 +81,37 @@ TEST_F(Quadro9Test, PartAFromItsSources)
     EXPECT_EQ(a1.indexFieldNames(), "SEQ");
     EXPECT_EQ(TEnsinoQ9::TotalVinculados, 100.00);
     EXPECT_TRUE(QFileInfo::exists(base.db().dataFolder() + "QUORVELQ9.XML"));
+}
+
+TEST_F(Quadro9Test, BothColumnsOnEveryPrint)
+{
+    for (int impressao = 1; impressao <= 2; ++impressao) {
+        SCOPED_TRACE(impressao);
+        imprime();
+        EXPECT_EQ(LinhasDataset(a1, {"SEQ", "VALOR"}), kEsquerda);
+        EXPECT_EQ(LinhasDataset(a2, {"SEQ", "VALOR"}), kDireita);
+        EXPECT_EQ(a1.rowCountAll(), 20);
+        EXPECT_EQ(a2.rowCountAll(), 20);
+        EXPECT_EQ(TEnsinoQ9::TotalVinculados, 100.00);
+
+        // Own resources against table 6's tax receipts (3400.00), FUNDEB against its
+        // transfers (1234.56), the FUNDEF rows are table 5.1's net applications against its
+        // total (500.00), the other linkages against part A's 100.00.
+        EXPECT_EQ(LinhasDataset(b, {"QUADRO", "ORDEM", "GRUPO", "TITULO", "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO",
+                                    "LIQUIDADO_PER", "PAGO", "PAGO_PER"}),
+                  (std::vector<std::string>{
+                      "2|1|Recursos Próprios - Ed. Básica|Recursos Próprios - Ed. Básica|200.00|5.88|170.00|5.00|85.00|2.50",
+                      "2|2|FUNDEB|Magistério|123.45|10.00|100.00|8.10|61.73|5.00",
+                      "2|3|FUNDEB|Outras|0.00|0.00|0.00|0.00|0.00|0.00",
+                      "2|3|FUNDEB|Total|123.45|10.00|100.00|8.10|61.73|5.00",
+                      "2|4|FUNDEF EXERC.ANTERIORES|Magistério|100.00|20.00|80.00|16.00|60.00|12.00",
+                      "2|5|FUNDEF EXERC.ANTERIORES|Total|100.00|20.00|80.00|16.00|60.00|12.00",
+                      "2|6|OUTRAS VINCULAÇÕES|OUTRAS VINCULAÇÕES|40.00|40.00|30.00|30.00|20.00|20.00",
+                  }));
+        EXPECT_EQ(b.indexFieldNames(), "ORDEM");
+    }
+    EXPECT_TRUE(QFileInfo::exists(base.db().dataFolder() + "QUORVELQ9.XML"));
+    EXPECT_TRUE(QFileInfo::exists(base.db().dataFolder() + "QUORVELQ9B.XML"));
 }
 
 }  // namespace
