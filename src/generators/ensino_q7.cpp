@@ -111,7 +111,8 @@ void TEnsinoQ7::GeraQuadro(ds::Dataset& CDS)
     // Receipts: one row per table-2 row, without look-up, so that a linkage code collected
     // under several revenue codes keeps them apart.
     {
-        auto q2 = GeraEmNovoDataset<TEnsinoQ7, TEnsinoQ2>([](ds::Dataset& d) { TEnsinoQ2::GeraQuadro(d, TipoQuadro2); });
+        auto q2 = GeraEmNovoDataset<TEnsinoQ7, TEnsinoQ2>(
+            [](ds::Dataset& d) { TEnsinoQ2::GeraQuadro(d, TipoQuadro2); });
         q2->setFilter(texto(FiltroReceita));
         q2->setFiltered(true);
         q2->open();

@@ -171,7 +171,8 @@ void TEnsinoQ9::LinhasImpostos(ds::Dataset& cds, ds::Dataset& quadro1)
     linhaA(cds, 2, kImpostos, "Transferências Constitucionais", primeiro(quadro1, " (SEQ = 0030) ", "ACUMULADO"));
     linhaA(cds, 3, kImpostos, "Total da Receita de Impostos", primeiro(quadro1, " (SEQ = 0050) ", "ACUMULADO"));
     // The row that line 3 left current.
-    linhaA(cds, 4, kConstituicao, "Aplicação mímima de 25% das Receitas de", Parcela(atual(quadro1, "ACUMULADO"), 25));
+    linhaA(cds, 4, kConstituicao, "Aplicação mímima de 25% das Receitas de",
+           Parcela(atual(quadro1, "ACUMULADO"), 25));
     linhaA(cds, 5, kConstituicao, "Impostos, conforme atigo 212", std::nullopt);
 }
 
@@ -199,7 +200,8 @@ void TEnsinoQ9::LinhasFundef(ds::Dataset& cds, ds::Dataset& quadro51A)
 
 void TEnsinoQ9::LinhasVinculados(ds::Dataset& cds, ds::Dataset& quadro7)
 {
-    const std::vector<Centavos> s = SomaCentavos(quadro7, QStringLiteral(" SEQ = 1 "), nomes(std::array{"ARRECADADO", "SALDO_ANT"}));
+    const std::vector<Centavos> s =
+        SomaCentavos(quadro7, QStringLiteral(" SEQ = 1 "), nomes(std::array{"ARRECADADO", "SALDO_ANT"}));
     linhaA(cds, 50, kVinculados, "Recebidos no Exercício", s[0]);
     linhaA(cds, 51, kVinculados, "Saldo de Exer.Anteriores", s[1]);
     linhaA(cds, 52, kVinculados, "Total de Rec.Vinculados", s[0] + s[1]);

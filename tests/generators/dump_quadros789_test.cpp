@@ -50,8 +50,10 @@ TEST(DumpQuadros789, CsvOfEachTable)
         const qsizetype i = linhas.indexOf(QString("## ") + nome);
         EXPECT_GE(i, 0) << nome;
         QStringList s;
-        for (qsizetype j = i + 1; i >= 0 && j < linhas.size() && !linhas[j].startsWith("## ") && !linhas[j].isEmpty(); ++j)
-            s << linhas[j];
+        for (qsizetype j = i + 1; i >= 0 && j < linhas.size() && !linhas[j].startsWith("## "); ++j) {
+            if (!linhas[j].isEmpty())
+                s << linhas[j];
+        }
         return s;
     };
     const QStringList a1 = secao("cdsQ9A1"), a2 = secao("cdsQ9A2"), b = secao("cdsQ9B");
@@ -60,7 +62,8 @@ TEST(DumpQuadros789, CsvOfEachTable)
     ASSERT_EQ(b.size(), 8);
     EXPECT_EQ(a1[0].toStdString(), "QUADRO,SEQ,GRUPO,TITULO,VALOR");
     EXPECT_EQ(a1[3].toStdString(), "0,3,RECEITAS DE IMPOSTOS,Total da Receita de Impostos,\"400,00\"");
-    EXPECT_EQ(a1[10].toStdString(), "0,21,\"LEI Nº 11.494, DE 20/06/07\",\"Aplicação total - art.21, §2º - mínima de 95%\",\"0,00\"");
+    EXPECT_EQ(a1[10].toStdString(),
+              "0,21,\"LEI Nº 11.494, DE 20/06/07\",\"Aplicação total - art.21, §2º - mínima de 95%\",\"0,00\"");
     EXPECT_EQ(a2[1].toStdString(), "0,30,FUNDEF,Saldo de Exer.Anteriores,\"0,00\"");
     EXPECT_EQ(a2[6].toStdString(), "0,50,RECURSOS VINCULADOS,Recebidos no Exercício,\"1.234,56\"");
     EXPECT_EQ(b[0].toStdString(),

@@ -100,7 +100,8 @@ TEST_F(Quadro9Test, BothColumnsOnEveryPrint)
         EXPECT_EQ(LinhasDataset(b, {"QUADRO", "ORDEM", "GRUPO", "TITULO", "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO",
                                     "LIQUIDADO_PER", "PAGO", "PAGO_PER"}),
                   (std::vector<std::string>{
-                      "2|1|Recursos Próprios - Ed. Básica|Recursos Próprios - Ed. Básica|200.00|5.88|170.00|5.00|85.00|2.50",
+                      "2|1|Recursos Próprios - Ed. Básica|Recursos Próprios - Ed. Básica|200.00|5.88|170.00|5.00|85.00|"
+                      "2.50",
                       "2|2|FUNDEB|Magistério|123.45|10.00|100.00|8.10|61.73|5.00",
                       "2|3|FUNDEB|Outras|0.00|0.00|0.00|0.00|0.00|0.00",
                       "2|3|FUNDEB|Total|123.45|10.00|100.00|8.10|61.73|5.00",
