@@ -65,12 +65,12 @@ public:
     }
     // Table 3: an education expense (function 12) with its appropriation and its three stages.
     void despesa(const char* sub, const char* catec, const char* fonte, const char* vingrupo, double dotacao,
-                 double empenhado, double liquidado, double pago)
+                 double empenhado, double liquidado, double pago, const char* vincodigo = "000")
     {
         auto lanca = [&](const char* balco, double debito, double credito) {
             if (debito != 0 || credito != 0)
                 db_.journal({.datae = dia_, .balco = balco, .debit = debito, .credi = credito, .fongrupo = fonte,
-                             .vingrupo = vingrupo, .vincodigo = "000", .cdfuncao = "12", .cdsubfuncao = sub,
+                             .vingrupo = vingrupo, .vincodigo = vincodigo, .cdfuncao = "12", .cdsubfuncao = sub,
                              .cdcatec = catec});
         };
         lanca("522110000", dotacao, 0);
