@@ -30,12 +30,17 @@ void SalvaSnapshot(const ds::Dataset& cds, const QString& arquivo)
     cds.saveToFile(RetornaCaminho(QStringLiteral("D")) + arquivo);
 }
 
-double ValorUnidade(double valor, qint32 divisor)
+double DivideUnidade(double valor, qint32 divisor)
 {
     // A unit that was never set would turn every amount into infinity.
     if (divisor <= 0)
         throw platform::AppError(QStringLiteral("Unidade dos valores não informada (divisor %1).").arg(divisor));
-    return Arredonda(valor / divisor, 2);
+    return valor / divisor;
+}
+
+double ValorUnidade(double valor, qint32 divisor)
+{
+    return Arredonda(DivideUnidade(valor, divisor), 2);
 }
 
 double ValorLido(const ds::Dataset& resultado, const QString& coluna, const std::function<QString()>& linha)

@@ -25,7 +25,8 @@ void PreparaDataset(ds::Dataset& cds, Layout layout);
 // Saves the dataset under `arquivo` in the year's data folder, replacing an earlier file.
 void SalvaSnapshot(const ds::Dataset& cds, const QString& arquivo);
 
-// An amount of the journal in the period's unit: Arredonda(valor / divisor, 2).
+// An amount of the journal in the period's unit, unrounded, and rounded: Arredonda(valor / divisor, 2).
+double DivideUnidade(double valor, qint32 divisor);
 double ValorUnidade(double valor, qint32 divisor);
 
 // An amount of a row that a statement did return. Null there is a sum over entries that all

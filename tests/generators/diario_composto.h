@@ -3,9 +3,32 @@
 // they are, so that a test reads as the figures it works out by hand.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "apoio_diario.h"
+#include "generators/ensino_q5.h"
+#include "generators/ensino_q51.h"
+#include "generators/ensino_q6.h"
+
+// The fields of the shared layouts, in their order.
+inline const QStringList kCamposReceitas{"ORDEM", "GRUPO", "SUBGRUPO", "TITULO", "VALOR1", "VALOR2"};
+inline const QStringList kCamposColunas{"ORDEM", "GRUPO", "COLUNA1", "COLUNA2", "VALOR1", "VALOR2"};
+inline const QStringList kCamposDespesas{"QUADRO",        "ORDEM",     "GRUPO",         "SUBGRUPO", "TITULO",
+                                         "DOTACAO",       "DOTACAO_PER", "EMPENHADO",   "EMPENHADO_PER",
+                                         "LIQUIDADO",     "LIQUIDADO_PER", "PAGO",      "PAGO_PER"};
+
+// The part totals as a fresh program holds them.
+inline void ZeraTotais()
+{
+    TEnsinoQ5::TotalPrevisaoFundeb = 0;
+    TEnsinoQ5::TotalArrecadacaoFundeb = 0;
+    TEnsinoQ5::TotalArrecadacaoFundebBruto = 0;
+    TEnsinoQ51::TotalAAplicar = 0;
+    TEnsinoQ51::EmpenhadoLiquido = 0;
+    TEnsinoQ6::TotalPrevisaoImpostos = 0;
+    TEnsinoQ6::TotalArrecadacaoImpostos = 0;
+}
 
 class DiarioComposto {
 public:
@@ -42,12 +65,12 @@ public:
     }
     // Table 3: an education expense (function 12) with its appropriation and its three stages.
     void despesa(const char* sub, const char* catec, const char* fonte, const char* vingrupo, double dotacao,
-                 double empenhado, double liquidado, double pago)
+                 double empenhado, double liquidado, double pago, const char* vincodigo = "000")
     {
         auto lanca = [&](const char* balco, double debito, double credito) {
             if (debito != 0 || credito != 0)
                 db_.journal({.datae = dia_, .balco = balco, .debit = debito, .credi = credito, .fongrupo = fonte,
-                             .vingrupo = vingrupo, .vincodigo = "000", .cdfuncao = "12", .cdsubfuncao = sub,
+                             .vingrupo = vingrupo, .vincodigo = vincodigo, .cdfuncao = "12", .cdsubfuncao = sub,
                              .cdcatec = catec});
         };
         lanca("522110000", dotacao, 0);

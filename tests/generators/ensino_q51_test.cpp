@@ -9,16 +9,10 @@
 namespace {
 
 const QStringList kValor{"ORDEM", "TITULO", "VALOR"};
-const QStringList kDespesas{"QUADRO", "ORDEM", "GRUPO", "SUBGRUPO", "TITULO", "DOTACAO", "DOTACAO_PER",
-                            "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO", "LIQUIDADO_PER", "PAGO", "PAGO_PER"};
 
 class Quadro51Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TEnsinoQ51::TotalAAplicar = 0;
-        TEnsinoQ51::EmpenhadoLiquido = 0;
-    }
+    void SetUp() override { ZeraTotais(); }
 
     // A balance entry of the FUNDEF account 89211 in function 12, brought forward (IE 1).
     void saldo(QDate data, double debito, double credito, int ie = 1, const char* vingrupo = "251",
@@ -90,7 +84,7 @@ TEST_F(Quadro51Test, ThreePartsOfAWorkedJournal)
     EXPECT_EQ(a.indexFieldNames(), "ORDEM");
     EXPECT_EQ(TEnsinoQ51::TotalAAplicar, 9120.35);
 
-    EXPECT_EQ(LinhasDataset(b, kDespesas), (std::vector<std::string>{
+    EXPECT_EQ(LinhasDataset(b, kCamposDespesas), (std::vector<std::string>{
         "5|1|APLICAÇÃO NO EXERCÍCIO||TOTAL|6700.00|73.46|5100.00|55.92|3990.00|43.75|2880.00|31.58",
         "5|2|APLICAÇÃO NO EXERCÍCIO||MAGISTÉRIO|5700.00|62.50|4100.00|44.95|3090.00|33.88|2080.00|22.81",
         "5|3|APLICAÇÃO NO EXERCÍCIO||OUTRAS|1000.00|10.96|1000.00|10.96|900.00|9.87|800.00|8.77",

@@ -9,22 +9,10 @@
 
 namespace {
 
-const QStringList kReceitas{"ORDEM", "GRUPO", "SUBGRUPO", "TITULO", "VALOR1", "VALOR2"};
-const QStringList kColunas{"ORDEM", "GRUPO", "COLUNA1", "COLUNA2", "VALOR1", "VALOR2"};
-const QStringList kDespesas{"QUADRO", "ORDEM", "GRUPO", "SUBGRUPO", "TITULO", "DOTACAO", "DOTACAO_PER",
-                            "EMPENHADO", "EMPENHADO_PER", "LIQUIDADO", "LIQUIDADO_PER", "PAGO", "PAGO_PER"};
-
-// Every part starts from the totals a fresh program holds.
-void zeraTotais()
-{
-    TEnsinoQ5::TotalPrevisaoFundeb = 0;
-    TEnsinoQ5::TotalArrecadacaoFundeb = 0;
-    TEnsinoQ5::TotalArrecadacaoFundebBruto = 0;
-}
 
 class Quadro5Test : public ::testing::Test {
 protected:
-    void SetUp() override { zeraTotais(); }
+    void SetUp() override { ZeraTotais(); }
 
     void conecta()
     {
@@ -73,7 +61,7 @@ TEST_F(Quadro5Test, ThreePartsOfAWorkedJournal)
     TEnsinoQ5::GeraQuadroB(b);
     TEnsinoQ5::GeraQuadroC(c);
 
-    EXPECT_EQ(LinhasDataset(a, kReceitas), (std::vector<std::string>{
+    EXPECT_EQ(LinhasDataset(a, kCamposReceitas), (std::vector<std::string>{
         "1|RECEITAS DO FUNDEB|RECEITAS|Receitas de Transferências|3000.00|2000.00",
         "2|RECEITAS DO FUNDEB|RECEITAS|Receitas de Aplic. Financeiras|100.00|50.00",
         "4|APLICAÇÕES MÍNIMAS OBRIGATÓRIAS|APLICAÇÕES|TOTAL|3100.00|2050.00",
@@ -84,7 +72,7 @@ TEST_F(Quadro5Test, ThreePartsOfAWorkedJournal)
     EXPECT_EQ(TEnsinoQ5::TotalArrecadacaoFundebBruto, 2050.00);
 
     // Rows 1 and 2 without sign; row 3 adds the signed retention to the transfers received.
-    EXPECT_EQ(LinhasDataset(b, kColunas), (std::vector<std::string>{
+    EXPECT_EQ(LinhasDataset(b, kCamposColunas), (std::vector<std::string>{
         "1|RETENÇÕES AO FUNDEB|Prev. Atualizada|Retido até Período|800.00|700.50",
         "2|APURAÇÃO DO RESULTADO DO FUNDEB ATÉ O PERÍODO|Transferências Recebidas|Retenções|2000.00|700.50",
         "3|Diferenças||Recebido - Retido: (GANHO)||1299.50",
@@ -93,7 +81,7 @@ TEST_F(Quadro5Test, ThreePartsOfAWorkedJournal)
     // Appropriations by category: 1 = a+b+c+d+h, 2 = a+h, 3 = b+c+d. Expenses by linkage:
     // 2 = a (c is a 91, d a 3.3), 3 = b+f+h, 1 = both; g is no FUNDEB source. Deductions: e
     // (outside the sub-functions) and f. Percentages on 3100.00 and 2050.00.
-    EXPECT_EQ(LinhasDataset(c, kDespesas), (std::vector<std::string>{
+    EXPECT_EQ(LinhasDataset(c, kCamposDespesas), (std::vector<std::string>{
         "5|1|DESPESAS TOTAIS||TOTAL|1870.00|60.32|1480.00|72.20|1270.00|61.95|1060.00|51.71",
         "5|2|DESPESAS TOTAIS||MAGISTÉRIO|1200.00|38.71|900.00|43.90|800.00|39.02|700.00|34.15",
         "5|3|DESPESAS TOTAIS||OUTRAS|670.00|21.61|580.00|28.29|470.00|22.93|360.00|17.56",
@@ -111,7 +99,7 @@ TEST_F(Quadro5Test, ThreePartsOfAWorkedJournal)
     // Only part B leaves a snapshot, saved before its rows.
     ds::Dataset snapshot;
     snapshot.loadFromFile(base.db().dataFolder() + "QUORVELQ5B.XML");
-    EXPECT_EQ(snapshot.fieldNames(), kColunas);
+    EXPECT_EQ(snapshot.fieldNames(), kCamposColunas);
     EXPECT_EQ(snapshot.rowCountAll(), 0);
 }
 
@@ -199,7 +187,7 @@ TEST(Quadro5ParteC, EachPercentageOnItsOwnBase)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.linha1);
-        zeraTotais();
+        ZeraTotais();
         BaseDiario base;
         DiarioComposto diario(base);
         diario.vinculada("17240100", "02", "261", caso.previsao, caso.arrecadado);

@@ -303,6 +303,80 @@ TEST(SubReports, SideBySideAndARegionMovingWithTheRightOne) {
     EXPECT_NEAR(p.firstText(S("txt"))->rect.top(), top + 8 + 25 + 10 + 2, 1e-6);
 }
 
+// Two side-by-side sub-reports of n rows of 5 mm under a header; a region designed 1 mm under
+// them, naming one of them. Whichever prints taller, the region stands 1 mm under it.
+TEST(SubReports, ARegionUnderSideBySideSubReportsClearsTheTallerOne) {
+    const struct {
+        int left, right;
+        bool namesRight;
+    } cases[] = {{2, 6, true}, {6, 2, true}, {6, 2, false}, {2, 6, false}, {3, 3, true}, {0, 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " left, " << c.right << " right, names right " << c.namesRight);
+        TablePipeline left({S("T")}), right({S("T")});
+        for (int i = 0; i < c.left; ++i) left.addRow({S("L%1").arg(i)});
+        for (int i = 0; i < c.right; ++i) right.addRow({S("R%1").arg(i)});
+        TablePipeline main = rowsOf({{S("5"), S("x"), S("c1"), 1.0}});
+        Report r(&main);
+        Group& g = r.addGroup(S("q"), S("GRP"));
+        Band& h = g.header();
+        h.setHeight(12);
+        h.setDynamic(true);
+        auto& subL = h.addSubReport(S("subL"), {0, 0, 140, 5}, left);
+        subL.body().detail().setHeight(5);
+        subL.body().detail().addDBText(S("lt"), {2, 0, 40, 4}, S("T"));
+        auto& subR = h.addSubReport(S("subR"), {152, 0, 126, 5}, right);
+        subR.body().detail().setHeight(5);
+        subR.body().detail().addDBText(S("rt"), {2, 0, 40, 4}, S("T"));
+        auto& region = h.addRegion(S("heads"), {0, 6, 278, 6});
+        region.addLabel(S("colHead"), {100, 0, 40, 4}, S("Valor"));
+        region.setShiftRelativeTo(c.namesRight ? &subR : &subL);
+        r.detail().setHeight(4);
+        r.detail().addDBText(S("txt"), {0, 0, 20, 4}, S("TXT"));
+
+        const Page p = layout(r).pages.at(0);
+        const double top = 6.35, taller = 5.0 * std::max(c.left, c.right);
+        EXPECT_NEAR(p.firstText(S("colHead"))->rect.top(), top + taller + 1, 1e-6);
+        for (const char* e : {"lt", "rt"})
+            for (const PageItem* t : p.textsOf(S(e))) EXPECT_LE(t->rect.bottom(), p.firstText(S("colHead"))->rect.top() + 1e-6);
+        EXPECT_NEAR(p.firstText(S("txt"))->rect.top(), top + taller + 1 + 6, 1e-6);
+    }
+}
+
+// A header that holds sub-reports is printed once, however many pages its group fills; a
+// header without one (the same group otherwise) is printed again on every page.
+TEST(SubReports, AGroupHeaderHoldingASubReportIsNotPrintedAgain) {
+    for (bool withSubReport : {true, false}) {
+        SCOPED_TRACE(withSubReport);
+        TablePipeline parts({S("T")});
+        for (int i = 0; i < 3; ++i) parts.addRow({S("P%1").arg(i)});
+        TablePipeline rows = manyRows(100);
+        Report r(&rows);
+        addFrame(r);
+        Group& g = r.addGroup(S("q"), S("GRP"));
+        ASSERT_TRUE(g.reprintHeader());
+        g.header().setHeight(8);
+        g.header().setDynamic(true);
+        g.header().addLabel(S("colHeads"), {0, 0, 50, 4}, S("Valor"));
+        if (withSubReport) {
+            auto& sub = g.header().addSubReport(S("sub"), {0, 4, 100, 4}, parts);
+            sub.body().detail().setHeight(4);
+            sub.body().detail().addDBText(S("part"), {0, 0, 40, 4}, S("T"));
+        }
+        r.detail().setHeight(4);
+        r.detail().addDBText(S("txt"), {0, 0, 50, 4}, S("TXT"));
+        const Document d = layout(r);
+        ASSERT_GE(d.pageCount(), 3);
+        for (int i = 0; i < d.pageCount(); ++i) {
+            const int expected = (i == 0 || !withSubReport) ? 1 : 0;
+            EXPECT_EQ(countTexts(d.pages[i], S("colHeads")), expected) << "page " << i;
+            EXPECT_EQ(countTexts(d.pages[i], S("part")), withSubReport ? 3 * expected : 0) << "page " << i;
+        }
+        EXPECT_EQ(countAll(d, S("txt")), 100);
+        // Without the reprinted header the later pages' rows start right under the page header.
+        if (withSubReport) EXPECT_NEAR(d.pages[1].textsOf(S("txt"))[0]->rect.top(), 6.35 + 20, 1e-6);
+    }
+}
+
 TEST(NoData, EmptyPipelinePrintsHeaderFooterAndTheMessage) {
     TablePipeline rows({S("GRP")});
     Report r(&rows);
