@@ -1,7 +1,5 @@
 #include "tables/quadro7_report.h"
 
-#include "dataset/dataset.h"
-#include "platform/decimal_text.h"
 #include "report/report.h"
 #include "tables/quadros_report.h"
 
@@ -65,51 +63,7 @@ void grupo(report::Report& r, int numero, const char* campo, std::initializer_li
     totais(h, QStringLiteral("ppTotalG%1_").arg(numero), &g, 0);
 }
 
-double numero(const ds::Dataset& cds, const char* campo)
-{
-    return cds.fieldByName(QString::fromLatin1(campo)).asFloat();  // an empty field reads 0
-}
-
-// Arredonda's rule, two decimals.
-double arredonda(double valor)
-{
-    return platform::roundDecimal(valor, 2);
-}
-
 }  // namespace
-
-void DeclaraCamposQuadro7(ds::Dataset& cdsQ7)
-{
-    using ds::FieldType;
-    const struct {
-        const char* nome;
-        FieldType tipo;
-        int tamanho;
-    } campos[] = {
-        {"QUADRO", FieldType::Integer, 0},       {"SEQ", FieldType::Integer, 0},
-        {"TITULO", FieldType::String, 255},      {"FONGRUPO", FieldType::String, 3},
-        {"FONGRUPODESC", FieldType::String, 70}, {"VINGRUPO", FieldType::String, 3},
-        {"VINCODIGO", FieldType::String, 3},     {"VINCODIGONOME", FieldType::String, 70},
-        {"ARRECADADO", FieldType::Float, 0},     {"SALDO_ANT", FieldType::Float, 0},
-        {"EMPENHADO", FieldType::Float, 0},      {"LIQUIDADO", FieldType::Float, 0},
-        {"PAGO", FieldType::Float, 0},           {"DISPONIVEL", FieldType::Float, 0},
-    };
-    cdsQ7.close();
-    cdsQ7.clearFieldDefs();
-    for (const auto& c : campos)
-        cdsQ7.addFieldDef(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
-    // Each sum reads the row it is computed for; the three balances start from the total
-    // already rounded.
-    auto somaF = [](const ds::Dataset& d) { return arredonda(numero(d, "ARRECADADO") + numero(d, "SALDO_ANT")); };
-    auto saldo = [somaF](const char* despesa) {
-        return [somaF, despesa](const ds::Dataset& d) { return QVariant(arredonda(somaF(d) - numero(d, despesa))); };
-    };
-    cdsQ7.addCalculatedField(QStringLiteral("SOMAF"), FieldType::Float,
-                             [somaF](const ds::Dataset& d) { return QVariant(somaF(d)); });
-    cdsQ7.addCalculatedField(QStringLiteral("SOMAH"), FieldType::Float, saldo("EMPENHADO"));
-    cdsQ7.addCalculatedField(QStringLiteral("SOMAJ"), FieldType::Float, saldo("LIQUIDADO"));
-    cdsQ7.addCalculatedField(QStringLiteral("SOMAL"), FieldType::Float, saldo("PAGO"));
-}
 
 Quadro7Report::Quadro7Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dados)
     : ReportFrame(FrameLayout::forQuadro(Quadro::Q7), cliente, logo, &dados)

@@ -1,7 +1,5 @@
 #include "tables/quadro9_report.h"
 
-#include "dataset/dataset.h"
-#include "report/dataset_pipeline.h"
 #include "report/report.h"
 #include "tables/quadros_report.h"
 
@@ -13,8 +11,6 @@ using report::Group;
 namespace tables {
 
 namespace {
-
-const QString kFormatoPercentual = QStringLiteral("0.00 %");
 
 // Where the columns of part A stand, from the left margin.
 constexpr double kEsquerdaA1 = 18.8, kLarguraA1 = 126.0;
@@ -34,14 +30,6 @@ const struct {
     {"LIQUIDADO", "Liquidado", 167.4, false}, {"LIQUIDADO_PER", "%", 197.4, true},
     {"PAGO", "Pago", 224.4, false},           {"PAGO_PER", "%", 254.4, true},
 };
-
-void divideFiltro(ds::Dataset& cds, const QString& filtro)
-{
-    cds.setFilter(filtro);
-    cds.setFiltered(true);
-    cds.setIndexFieldNames(QStringLiteral("SEQ"));
-    cds.open();
-}
 
 // One column of part A: its blocks under their captions, "Valor" over the amounts, a thin
 // rule under each block. The left column's title stands over both columns; the right one
@@ -80,46 +68,36 @@ void colunaA(report::SubReport& sub, const QString& sufixo, double largura, doub
 
 }  // namespace
 
-void DivideQuadro9A(ds::Dataset& cdsQ9A1, ds::Dataset& cdsQ9A2)
-{
-    cdsQ9A2.close();
-    cdsQ9A2.copyDataFrom(cdsQ9A1);
-    divideFiltro(cdsQ9A1, QStringLiteral(" (SEQ  <= 21) "));
-    divideFiltro(cdsQ9A2, QStringLiteral(" (SEQ  > 21) "));
-}
-
 Quadro9Report::Quadro9Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dadosB,
                              report::Pipeline& dadosA1, report::Pipeline& dadosA2)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q9), cliente, logo, &dadosB)
+    : ReportPartes(FrameLayout::forQuadro(Quadro::Q9), cliente, logo, dadosB, {&dadosA1, &dadosA2})
 {
-    buildBody(dadosA1, dadosA2);
+    buildBody();
 }
 
 Quadro9Report::Quadro9Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ9A1, ds::Dataset& cdsQ9A2,
                              ds::Dataset& cdsQ9B)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q9), cliente, logo, &cdsQ9B),
-      ownA1_(std::make_unique<report::DatasetPipeline>(cdsQ9A1)),
-      ownA2_(std::make_unique<report::DatasetPipeline>(cdsQ9A2))
+    : ReportPartes(FrameLayout::forQuadro(Quadro::Q9), cliente, logo, cdsQ9B, {&cdsQ9A1, &cdsQ9A2})
 {
-    buildBody(*ownA1_, *ownA2_);
+    buildBody();
 }
 
-Quadro9Report::~Quadro9Report() = default;
-
-void Quadro9Report::buildBody(report::Pipeline& dadosA1, report::Pipeline& dadosA2)
+void Quadro9Report::buildBody()
 {
     report::Report& r = relatorio();
     const FrameLayout& f = layout();
 
     // Every row of part B has the same QUADRO: part A heads the body once.
-    Group& parte = r.addGroup(QStringLiteral("ppGroup1"), QStringLiteral("QUADRO"));
-    parte.setReprintHeader(false);
-    Band& ph = parte.header();
+    Group& quadro = r.addGroup(QStringLiteral("ppGroup1"), QStringLiteral("QUADRO"));
+    quadro.setReprintHeader(false);
+    Band& ph = quadro.header();
     ph.setName(QStringLiteral("ppGroupHeaderBand1"));
     ph.setHeight(kAlturaTituloA + 2.0);
     ph.setDynamic(true);
-    report::SubReport& a1 = ph.addSubReport(QStringLiteral("ppSubReportA1"), {kEsquerdaA1, 0, kLarguraA1, kAlturaTituloA}, dadosA1);
-    report::SubReport& a2 = ph.addSubReport(QStringLiteral("ppSubReportA2"), {kEsquerdaA2, 0, kLarguraA2, kAlturaTituloA}, dadosA2);
+    report::SubReport& a1 =
+        ph.addSubReport(QStringLiteral("ppSubReportA1"), {kEsquerdaA1, 0, kLarguraA1, kAlturaTituloA}, parte(0));
+    report::SubReport& a2 =
+        ph.addSubReport(QStringLiteral("ppSubReportA2"), {kEsquerdaA2, 0, kLarguraA2, kAlturaTituloA}, parte(1));
     colunaA(a1, QStringLiteral("A1"), kLarguraA1, 9.0, true, kEsquerdaA2 + kLarguraA2 - kEsquerdaA1);
     colunaA(a2, QStringLiteral("A2"), kLarguraA2, 8.0, false, 0);
 

@@ -3,13 +3,11 @@
 // two columns side by side at the top (cdsQ9A1 on the left, cdsQ9A2 on the right), and part B,
 // the applications with their percentages (cdsQ9B), as the body below them. Every value
 // arrives finished from the generator: part A's amounts are texts, and nothing is summed here.
-#include <memory>
-
-#include "tables/report_frame.h"
+#include "tables/report_frame_partes.h"
 
 namespace tables {
 
-class Quadro9Report : public ReportFrame {
+class Quadro9Report : public ReportPartes {
 public:
     // `dadosB` is the main pipeline; `dadosA1` and `dadosA2` feed the two columns.
     Quadro9Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dadosB,
@@ -17,17 +15,9 @@ public:
     // Over the data module's cdsCliente and cdsLogo and the dialog's three datasets.
     Quadro9Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ9A1, ds::Dataset& cdsQ9A2,
                   ds::Dataset& cdsQ9B);
-    ~Quadro9Report();
 
 private:
-    void buildBody(report::Pipeline& dadosA1, report::Pipeline& dadosA2);
-
-    std::unique_ptr<report::Pipeline> ownA1_, ownA2_;
+    void buildBody();
 };
-
-// Splits part A, which the generator left in cdsQ9A1, between the two columns: a copy of all
-// of its rows goes to cdsQ9A2, whatever filter cdsQ9A1 still has from an earlier print; then
-// cdsQ9A1 keeps lines up to 21 and cdsQ9A2 the lines above, each ordered by SEQ.
-void DivideQuadro9A(ds::Dataset& cdsQ9A1, ds::Dataset& cdsQ9A2);
 
 }  // namespace tables

@@ -1,5 +1,5 @@
 #pragma once
-// What the reports of the tables printed in parts share (tables 5, 5.1 and 6): the frame over
+// What the reports of the tables printed in parts share (tables 5, 5.1, 6 and 9): the frame over
 // the part that the report runs on, the other parts printed by sub-reports, and the expense
 // block of LayoutDespesas (its headings and its eight values).
 #include <QString>

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "apoio_diario.h"
+#include "support/texto_pdf.h"
 
 namespace {
 
@@ -108,18 +109,6 @@ TEST_F(DumpTable, ExitStatusAndMessageOnEveryFailure)
 
 }  // namespace
 
-namespace {
-
-QString pdfTexto(const QString& arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
-
 TEST_F(DumpTable, PdfOfTheReportAsThePreviewExportsIt)
 {
     QTemporaryDir pasta;
@@ -127,7 +116,7 @@ TEST_F(DumpTable, PdfOfTheReportAsThePreviewExportsIt)
     const Saida s = dump({"--ini", ini, "--table", "1", "--end", "31/03/2013", "--start", "01/02/2013", "--unit",
                           "1000", "--pdf", pdf});
     ASSERT_EQ(s.status, 0) << s.err.toStdString();
-    const QString texto = pdfTexto(pdf);
+    const QString texto = textoPdf(pdf);
     // Part 1 and part 2 each start a page.
     EXPECT_EQ(texto.count(QLatin1Char('\f')), 2) << texto.toStdString();
     EXPECT_TRUE(texto.contains("01/02/2013")) << texto.toStdString();

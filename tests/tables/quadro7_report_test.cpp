@@ -1,7 +1,8 @@
-// Table 7's dataset as the dialog declares it, and its report on the page model.
+// Table 7's report on the page model, over the dataset as the dialog declares it.
 #include <gtest/gtest.h>
 
 #include "dataset/dataset.h"
+#include "generators/ensino_q7.h"
 #include "quadros234_fixture.h"
 #include "report/dataset_pipeline.h"
 #include "report/engine.h"
@@ -42,64 +43,11 @@ void adiciona(ds::Dataset& cds, const Linha7& l)
 std::unique_ptr<ds::Dataset> cdsQ7(std::initializer_list<Linha7> linhas)
 {
     auto cds = std::make_unique<ds::Dataset>(QStringLiteral("cdsQ7"));
-    tables::DeclaraCamposQuadro7(*cds);
+    TEnsinoQ7::DefineCamposDialogo(*cds);
     cds->open();
     for (const Linha7& l : linhas)
         adiciona(*cds, l);
     return cds;
-}
-
-TEST(Quadro7Dataset, FourteenDataFieldsInLayoutOrderThenTheFourSums)
-{
-    auto cds = cdsQ7({});
-    EXPECT_EQ(cds->fieldNames(),
-              QStringList({"QUADRO", "SEQ", "TITULO", "FONGRUPO", "FONGRUPODESC", "VINGRUPO", "VINCODIGO", "VINCODIGONOME",
-                           "ARRECADADO", "SALDO_ANT", "EMPENHADO", "LIQUIDADO", "PAGO", "DISPONIVEL", "SOMAF", "SOMAH",
-                           "SOMAJ", "SOMAL"}));
-    for (int i = 0; i < cds->fieldCount(); ++i)
-        EXPECT_EQ(cds->field(i).isCalculated(), i >= 14) << cds->field(i).fieldName().toStdString();
-    EXPECT_EQ(cds->fieldByName("TITULO").size(), 255);
-    EXPECT_EQ(cds->fieldByName("FONGRUPO").size(), 3);
-    EXPECT_EQ(cds->fieldByName("VINCODIGONOME").size(), 70);
-}
-
-// SOMAF = receipts + earlier balance; the other three subtract the expense from SOMAF as
-// already rounded; an empty amount reads 0.
-TEST(Quadro7Dataset, TheFourSumsOfEachRow)
-{
-    const QVariant nulo;
-    const struct {
-        const char* caso;
-        Linha7 linha;
-        double f, h, j, l;
-    } casos[] = {
-        {"resources and expenses", {"01", "220", "001", 100.0, 25.5, 90.0, 80.0, 70.0, 0.0}, 125.5, 35.5, 45.5, 55.5},
-        {"expenses above the resources", {"01", "220", "001", 10.0, 0.0, 30.0, 20.0, 10.5, 0.0}, 10.0, -20.0, -10.0, -0.5},
-        {"expenses only, amounts empty", {"01", "220", "002", nulo, nulo, 12.34, nulo, nulo, nulo}, 0.0, -12.34, 0.0, 0.0},
-        // 0.005 rounds to 0.01 first; from the unrounded total SOMAH would be 0.00.
-        {"the balances start from the rounded total", {"01", "220", "003", 0.005, 0.0, 0.004, 0.0, 0.0, 0.0}, 0.01, 0.01,
-         0.01, 0.01},
-        {"halves away from zero", {"01", "220", "004", 1.0, 0.125, 2.2501, 0.0, 0.0, 0.0}, 1.13, -1.12, 1.13, 1.13},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        auto cds = cdsQ7({c.linha});
-        cds->first();
-        EXPECT_DOUBLE_EQ(cds->fieldByName("SOMAF").asFloat(), c.f);
-        EXPECT_DOUBLE_EQ(cds->fieldByName("SOMAH").asFloat(), c.h);
-        EXPECT_DOUBLE_EQ(cds->fieldByName("SOMAJ").asFloat(), c.j);
-        EXPECT_DOUBLE_EQ(cds->fieldByName("SOMAL").asFloat(), c.l);
-    }
-}
-
-// Each sum belongs to its own row, also when another row is current in the same dataset.
-TEST(Quadro7Dataset, EachRowComputesItsOwnSums)
-{
-    auto cds = cdsQ7({{"01", "220", "001", 100.0, 0.0, 40.0, 0.0, 0.0, 0.0}, {"01", "220", "002", 7.0, 3.0, 1.0, 0.0, 0.0, 0.0}});
-    std::vector<double> somas;
-    for (cds->first(); !cds->eof(); cds->next())
-        somas.push_back(cds->fieldByName("SOMAH").asFloat());
-    EXPECT_EQ(somas, (std::vector<double>{60.0, 9.0}));
 }
 
 struct Q7 {
@@ -125,7 +73,7 @@ std::unique_ptr<ds::Dataset> quadro7()
         {"02", "220", "001", 30.0, 0.0, 0.0, 0.0, 0.0, 0.0},  // same key as the first row
         {"02", "210", "005", 0.0, 0.0, 12.0, 12.0, 2.0, -1.0},  // expenses only
     });
-    cds->setIndexFieldNames(tables::kIndiceQuadro7);
+    cds->setIndexFieldNames("FONGRUPO;VINGRUPO;VINCODIGO");  // as the dialog orders them
     return cds;
 }
 

@@ -1,4 +1,4 @@
-// Table 9: the split of part A between the two columns, and the report on the page model.
+// Table 9's report on the page model: part A's two columns side by side above part B.
 #include <gtest/gtest.h>
 
 #include "dataset/dataset.h"
@@ -41,13 +41,10 @@ const LinhaA kParteA[] = {
     {54, "RECURSOS VINCULADOS", "deverá ser aplicado no exercício seguinte", nullptr},
 };
 
-// Appends part A to the dataset as the generator does: the layout when it has none, the
-// lines, the index on SEQ. `ordem` gives the order of appending (indexes into kParteA).
-void geraParteA(ds::Dataset& cds, std::vector<int> ordem = {})
+// One column of part A as the dialog's print run leaves it: the lines of that column
+// (`esquerda`: lines 1 to 21), ordered by SEQ.
+void colunaA(ds::Dataset& cds, bool esquerda)
 {
-    if (ordem.empty())
-        for (int i = 0; i < int(std::size(kParteA)); ++i)
-            ordem.push_back(i);
     cds.close();
     if (!cds.hasFieldDefs()) {
         cds.addFieldDef("QUADRO", ds::FieldType::Integer);
@@ -57,9 +54,11 @@ void geraParteA(ds::Dataset& cds, std::vector<int> ordem = {})
         cds.addFieldDef("VALOR", ds::FieldType::String, 25);
         cds.createDataset();
     }
+    cds.setIndexFieldNames("SEQ");
     cds.open();
-    for (int i : ordem) {
-        const LinhaA& l = kParteA[i];
+    for (const LinhaA& l : kParteA) {
+        if ((l.seq <= 21) != esquerda)
+            continue;
         cds.append();
         cds.fieldByName("QUADRO").setAsInteger(0);
         cds.fieldByName("SEQ").setAsInteger(l.seq);
@@ -69,7 +68,6 @@ void geraParteA(ds::Dataset& cds, std::vector<int> ordem = {})
             cds.fieldByName("VALOR").setAsString(S(l.valor));
         cds.post();
     }
-    cds.setIndexFieldNames("SEQ");
 }
 
 struct LinhaB {
@@ -119,49 +117,6 @@ void geraParteB(ds::Dataset& cds, bool percentuais6 = true)
     }
 }
 
-// The SEQ of the rows that pass the dataset's filter, in its order.
-std::vector<int> seqs(ds::Dataset& cds)
-{
-    std::vector<int> r;
-    for (cds.first(); !cds.eof(); cds.next())
-        r.push_back(cds.fieldByName("SEQ").asInteger());
-    return r;
-}
-
-const std::vector<int> kEsquerda{1, 2, 3, 4, 5, 10, 11, 12, 20, 21};
-const std::vector<int> kDireita{30, 31, 32, 40, 41, 50, 51, 52, 53, 54};
-
-// Whatever filter part A's dataset still carries from an earlier print, both halves get
-// their lines, ordered by SEQ.
-TEST(Quadro9Divisao, EachColumnGetsItsLinesWhateverFilterTheSourceStillHas)
-{
-    const struct {
-        const char* caso;
-        const char* filtro;  // nullptr: none
-    } casos[] = {
-        {"no filter", nullptr},
-        {"the left column's filter of an earlier print", " (SEQ  <= 21) "},
-        {"the right column's filter", " (SEQ  > 21) "},
-        {"a filter that hides every line", "SEQ > 100"},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        ds::Dataset a1(QStringLiteral("cdsQ9A1")), a2(QStringLiteral("cdsQ9A2"));
-        if (c.filtro) {
-            a1.setFilter(S(c.filtro));
-            a1.setFiltered(true);
-        }
-        geraParteA(a1, {15, 0, 19, 10, 5, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18});
-        tables::DivideQuadro9A(a1, a2);
-        EXPECT_EQ(seqs(a1), kEsquerda);
-        EXPECT_EQ(seqs(a2), kDireita);
-        EXPECT_EQ(a2.filter(), S(" (SEQ  > 21) "));
-        EXPECT_EQ(a1.filter(), S(" (SEQ  <= 21) "));
-        EXPECT_TRUE(a1.filtered() && a2.filtered());
-        EXPECT_EQ(a2.indexFieldNames(), S("SEQ"));
-    }
-}
-
 struct Q9 {
     ds::Dataset& a1;
     ds::Dataset& a2;
@@ -175,15 +130,12 @@ struct Q9 {
     {
         rel.setVersao(S(" - Planilha - Versão 05.08.2013)"));
     }
-    // The dialog's print run: empty what is open, part A, part B, the split, the report.
+    // Both parts as the dialog's print run leaves them, then the report.
     Document imprime(bool percentuais6 = true)
     {
-        for (ds::Dataset* d : {&a1, &a2, &b})
-            if (d->isActive())
-                d->emptyDataset();
-        geraParteA(a1);
+        colunaA(a1, true);
+        colunaA(a2, false);
         geraParteB(b, percentuais6);
-        tables::DivideQuadro9A(a1, a2);
         return report::layout(rel.relatorio());
     }
 };
@@ -192,40 +144,14 @@ struct Datasets9 {
     ds::Dataset a1{QStringLiteral("cdsQ9A1")}, a2{QStringLiteral("cdsQ9A2")}, b{QStringLiteral("cdsQ9B")};
 };
 
-QStringList titulosA(const std::vector<LinhaA>& linhas)
-{
-    QStringList r;
-    for (const LinhaA& l : linhas)
-        r << S(l.titulo);
-    return r;
-}
+// The captions of one column's lines, in order.
 QStringList titulosA(bool esquerda)
 {
-    std::vector<LinhaA> r;
+    QStringList r;
     for (const LinhaA& l : kParteA)
         if ((l.seq <= 21) == esquerda)
-            r.push_back(l);
-    return titulosA(r);
-}
-
-// A second print in the same dialog finds part A's dataset still filtered to the left column:
-// the right column must still show its ten lines.
-TEST(Quadro9Report, ASecondPrintStillFillsTheRightColumn)
-{
-    Datasets9 ds9;
-    Q9 q(ds9.a1, ds9.a2, ds9.b);
-    const Document primeira = q.imprime();
-    const Document segunda = q.imprime();
-    for (const Document* d : {&primeira, &segunda}) {
-        ASSERT_EQ(d->pageCount(), 1);
-        const Page& p = d->pages[0];
-        EXPECT_EQ(textos(p, "ppDBTituloA1"), titulosA(true));
-        EXPECT_EQ(textos(p, "ppDBTituloA2"), titulosA(false));
-        EXPECT_EQ(textos(p, "ppDBGrupoA2"), QStringList({S("FUNDEF"), S("LEI Nº 9424, de 24/12/96"), S("RECURSOS VINCULADOS")}));
-        EXPECT_EQ(textos(p, "ppDBTitulo").size(), 7);
-    }
-    EXPECT_EQ(ds9.a1.rowCountAll(), 20);
-    EXPECT_EQ(ds9.b.recordCount(), 7);
+            r << S(l.titulo);
+    return r;
 }
 
 TEST(Quadro9Report, PartAInTwoColumnsSideBySideAbovePartB)
@@ -270,7 +196,9 @@ TEST(Quadro9Report, PartAInTwoColumnsSideBySideAbovePartB)
     EXPECT_LT(fimA2, fimA1);
     // Part B below both columns.
     EXPECT_GT(item(p, "ppDBGrupo").rect.top(), fimA1);
-    EXPECT_EQ(textos(p, "ppDBTituloA1").size(), 10);  // part A printed once
+    // Part A printed once, each column with its ten lines.
+    EXPECT_EQ(textos(p, "ppDBTituloA1"), titulosA(true));
+    EXPECT_EQ(textos(p, "ppDBTituloA2"), titulosA(false));
 }
 
 TEST(Quadro9Report, PartBBlocksAmountsAndPercentages)
@@ -325,10 +253,10 @@ TEST(Quadro9Report, FrameTexts)
 TEST(Quadro9Report, NoDataPageWithoutPartB)
 {
     Datasets9 ds9;
-    geraParteA(ds9.a1);
+    colunaA(ds9.a1, true);
+    colunaA(ds9.a2, false);
     geraParteB(ds9.b);
     ds9.b.emptyDataset();
-    tables::DivideQuadro9A(ds9.a1, ds9.a2);
     Q9 q(ds9.a1, ds9.a2, ds9.b);
     const Document d = report::layout(q.rel.relatorio());
     ASSERT_EQ(d.pageCount(), 1);

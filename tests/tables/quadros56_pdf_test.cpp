@@ -9,6 +9,7 @@
 #include "platform/app_error.h"
 #include "quadros56_fixture.h"
 #include "report/qstring_printer.h"
+#include "support/texto_pdf.h"
 #include "tables/relatorios_pdf.h"
 
 using namespace fixture;
@@ -73,14 +74,6 @@ struct Partes {
         return {cliente, logo, QDate(2013, 1, 1), QDate(2013, 3, 31), 1000, S(" - Planilha - Versão 05.08.2013)")};
     }
 };
-
-QString textoPdf(const QString& arquivo)
-{
-    QProcess p;
-    p.start(S("pdftotext"), {S("-layout"), arquivo, S("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 TEST(Quadros56Pdf, TheThreePartsInOneReport)
 {
