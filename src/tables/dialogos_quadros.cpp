@@ -7,7 +7,7 @@ namespace {
 
 using Descricao = DescricaoDialogo (*)();
 
-// By row of the table list; a table whose dialog this build lacks has no entry.
+// By row of the table list.
 constexpr std::array<Descricao, kLinhasQuadros.size()> kDescricoes{{
     &DescricaoFrmQuadro1, &DescricaoFrmQuadro2, &DescricaoFrmQuadro3, &DescricaoFrmQuadro4, &DescricaoFrmQuadro5,
     &DescricaoFrmQuadro51, &DescricaoFrmQuadro6, &DescricaoFrmQuadro7, &DescricaoFrmQuadro8, &DescricaoFrmQuadro9,

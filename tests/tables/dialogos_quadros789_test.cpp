@@ -74,9 +74,9 @@ protected:
     std::vector<report::Document> documentos;
 };
 
-// Rows 8, 9 and 10 of the list open the dialogs of tables 7, 8 and 9, modally, with their
-// texts and datasets; none says that its table is missing.
-TEST_F(DialogosQuadros789, TheLastThreeRowsOfTheListOpenTheirDialogs)
+// Every row of the list opens its dialog, modally; none says any longer that its table is
+// missing. Rows 8, 9 and 10 give the dialogs of tables 7, 8 and 9 their texts and datasets.
+TEST_F(DialogosQuadros789, EveryRowOfTheListOpensItsDialog)
 {
     TFrmImprime lista;
     QStringList vistos;
@@ -87,28 +87,34 @@ TEST_F(DialogosQuadros789, TheLastThreeRowsOfTheListOpenTheirDialogs)
             for (int i = 0; i < d->quantidadeDatasets(); ++i)
                 datasets << d->dataset(i).name();
             vistos << d->objectName() + "|" + d->windowTitle() + "|" + d->Label1->text() + "|" + datasets.join(",");
-            EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
-            EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-            EXPECT_NE(d->minimumSize(), d->maximumSize());  // sizeable
-            EXPECT_LE(d->Label1->sizeHint().width(), d->Label1->width());
+            EXPECT_LE(d->Label1->sizeHint().width(), d->Label1->width()) << d->windowTitle().toStdString();
+            if (QStringList{"FrmQuadro7", "FrmQuadro8", "FrmQuadro9"}.contains(d->objectName())) {
+                EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+                EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+                EXPECT_NE(d->minimumSize(), d->maximumSize());  // sizeable
+            }
             d->btncancel->click();
         }
     });
     resposta.start(0);
     platform::MessageRecorder mensagens;
-    for (int linha : {7, 8, 9}) {
+    for (int linha = 0; linha < int(kLinhasQuadros.size()); ++linha) {
         lista.ListView1->setCurrentItem(lista.ListView1->topLevelItem(linha));
         lista.ListView1Click();
+        EXPECT_EQ(lista.ListView1->topLevelItem(linha)->checkState(0), Qt::Checked);
     }
     EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join("|").toStdString();
-    EXPECT_EQ(vistos, (QStringList{
-                          "FrmQuadro7|QUADRO 7|Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF|cdsQ7",
-                          "FrmQuadro8|QUADRO 8|Cálculo Estimado do Repasse Decendial no Trimestre|cdsQ8",
-                          "FrmQuadro9|QUADRO 9|Quadro Resumo da Aplicação em Educação\nReceitas e Aplicações Mínimas|"
-                          "cdsQ9A1,cdsQ9A2,cdsQ9B",
-                      }));
-    for (int linha : {7, 8, 9})
-        EXPECT_EQ(lista.ListView1->topLevelItem(linha)->checkState(0), Qt::Checked);
+    ASSERT_EQ(vistos.size(), int(kLinhasQuadros.size()));
+    for (int linha = 0; linha < int(kLinhasQuadros.size()); ++linha)
+        EXPECT_TRUE(vistos[linha].startsWith(QString::fromUtf8(kLinhasQuadros[size_t(linha)].nomeDialogo) + "|"
+                                             + QString::fromUtf8(kLinhasQuadros[size_t(linha)].caption) + "|"))
+            << vistos[linha].toStdString();
+    EXPECT_EQ(vistos.mid(7), (QStringList{
+                                 "FrmQuadro7|QUADRO 7|Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF|cdsQ7",
+                                 "FrmQuadro8|QUADRO 8|Cálculo Estimado do Repasse Decendial no Trimestre|cdsQ8",
+                                 "FrmQuadro9|QUADRO 9|Quadro Resumo da Aplicação em Educação\nReceitas e Aplicações "
+                                 "Mínimas|cdsQ9A1,cdsQ9A2,cdsQ9B",
+                             }));
 }
 
 // Table 7: the four sums beside the amounts, the rows ordered by source group for the
