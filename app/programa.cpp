@@ -37,7 +37,7 @@ int ExecutaPrograma(const QStringList& argumentos)
         shell::executaAcao([] { TForm1::executa(shell::fimSolicitado()); });
 
     // 3. The application title.
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(shell::kTituloAplicacao));
+    shell::DefineTituloAplicacao();
 
     // 4. The data module, which connects to the year's database.
     shell::executaAcao([] { dm = new Tdm(); });

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/message_service.h"
 #include "platform/platform_names.h"
+#include "shell/core/titulo_aplicacao.h"
 #include "shell/core/trata_erros.h"
 
 Tdm* dm = nullptr;
@@ -216,8 +217,8 @@ Tdm::Tdm()
         conecta();
     } catch (const platform::AppError& e) {
         // The module lives on with its connection closed; the error is shown as the
-        // framework's error box shows any.
-        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+        // framework's error box shows any, under the application title.
+        platform::MessageService::show(e.message(), shell::TituloAplicacao(), platform::MsgIcon::Critical);
     }
 }
 
