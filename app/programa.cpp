@@ -54,6 +54,9 @@ int ExecutaPrograma(const QStringList& argumentos)
         codigo = QApplication::exec();
     else
         QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);  // the pending quit
+    // Ended by a termination signal: the code a shell gives a program that SIGTERM ended.
+    if (ConexaoEncerradaPeloCliente())
+        codigo = kCodigoEncerradoPorSinal;
 
     janela.reset();
     delete dm;

@@ -1,6 +1,7 @@
 #include "shell/core/base_dados.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <QFile>
 #include <QMetaObject>
 #include <QMutex>
@@ -55,7 +56,26 @@ fbdriver::Value valorDoCampo(const ds::Field& field)
     return field.asString();
 }
 
+std::atomic<bool> encerradaPeloCliente{false};
+
+// On the client library's own thread.
+void aoEncerramentoDoCliente(fbdriver::ClientShutdown momento)
+{
+    encerradaPeloCliente = true;
+    if (momento != fbdriver::ClientShutdown::ConnectionsGone)
+        return;
+    // Not a quit, which a window may refuse (a dialog with no close box): every event loop
+    // ends, modal ones included, and none starts again.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
 }  // namespace
+
+bool ConexaoEncerradaPeloCliente()
+{
+    return encerradaPeloCliente.load();
+}
 
 fbdriver::Driver& DriverDoPrograma()
 {
@@ -78,6 +98,7 @@ fbdriver::Driver& DriverDoPrograma()
         throw platform::AppError(QStringLiteral("A biblioteca de conexão %1 não tem o ponto de entrada %2.")
                                      .arg(path, QLatin1String(kDbxfbEntryPoint)));
     fbdriver::Driver* driver = entry();
+    driver->setClientShutdownHandler(&aoEncerramentoDoCliente);
     carregados.emplace(path, driver);
     return *driver;
 }
@@ -258,6 +279,8 @@ void Tdm::conecta()
 {
     if (conectado())
         return;
+    if (ConexaoEncerradaPeloCliente())
+        throw platform::AppError(QStringLiteral("A conexão com a base de dados foi encerrada; o sistema será finalizado."));
     conexao_.reset();
     const fbdriver::ConnectParams params = ConexaoBeforeConnect();
     conexao_ = DriverDoPrograma().connect(params);

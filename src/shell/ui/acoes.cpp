@@ -26,7 +26,7 @@ void solicitaFim()
 
 bool fimSolicitado()
 {
-    return fim || (dm && dm->fimSolicitado());
+    return fim || (dm && dm->fimSolicitado()) || ConexaoEncerradaPeloCliente();
 }
 
 void esqueceFimSolicitado()
