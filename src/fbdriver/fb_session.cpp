@@ -86,7 +86,9 @@ void listenForShutdown(void* handle)
     using Register = ISC_STATUS (*)(ISC_STATUS*, Callback, const int, void*);
     if (auto registerCallback = reinterpret_cast<Register>(dlsym(handle, "fb_shutdown_callback"))) {
         ISC_STATUS_ARRAY status = {};
-        registerCallback(status, &onClientShutdown, fb_shut_preproviders | fb_shut_postproviders, nullptr);
+        // Before the connections are cut, and at the last step, where the library asks its
+        // callers to end the process (its own work is done by then).
+        registerCallback(status, &onClientShutdown, fb_shut_preproviders | fb_shut_exit, nullptr);
     }
 }
 
