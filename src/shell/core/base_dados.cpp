@@ -1,12 +1,12 @@
 #include "shell/core/base_dados.h"
 
 #include <QCoreApplication>
-#include <atomic>
 #include <QFile>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <dlfcn.h>
 
 #include "platform/app_error.h"

@@ -9,7 +9,7 @@ namespace shell {
 
 inline constexpr const char* kTituloAplicacao = "Módulo Ensino (Plano de Contas Audesp)";
 
-// Start-up step 3. Before it the title is the program file's name, as the original's was.
+// Start-up step 3. Before it the title is the program file's name.
 inline void DefineTituloAplicacao()
 {
     QCoreApplication::setApplicationName(QString::fromUtf8(kTituloAplicacao));
