@@ -5,6 +5,9 @@
 #include "generators/ensino_q2.h"
 #include "generators/ensino_q3.h"
 #include "generators/ensino_q4.h"
+#include "generators/ensino_q5.h"
+#include "generators/ensino_q51.h"
+#include "generators/ensino_q6.h"
 #include "generators/execucao_quadro.h"
 #include "shell/core/base_dados.h"
 
@@ -18,6 +21,21 @@ QuadroRegistrado registro(const QString& id, const QStringList& datasets)
     q.datasets = datasets;
     q.defineParametros = &Unidade::defineParametros;
     q.parametros = &Unidade::parametros;
+    return q;
+}
+
+// A table of three parts: datasets <prefixo>A, B and C, its parts run in that order (a later
+// part reads the totals an earlier one leaves).
+template <class Unidade>
+QuadroRegistrado registroPartes(const QString& id, const QString& prefixo)
+{
+    QuadroRegistrado q = registro<Unidade>(id, {prefixo + QLatin1Char('A'), prefixo + QLatin1Char('B'),
+                                                prefixo + QLatin1Char('C')});
+    q.gera = [](std::span<ds::Dataset* const> d) {
+        Unidade::GeraQuadroA(*d[0]);
+        Unidade::GeraQuadroB(*d[1]);
+        Unidade::GeraQuadroC(*d[2]);
+    };
     return q;
 }
 
@@ -43,6 +61,12 @@ const std::vector<QuadroRegistrado>& registros()
         QuadroRegistrado q4 = registro<TEnsinoQ4>(QStringLiteral("4"), {QStringLiteral("cdsQ4")});
         q4.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ4::GeraQuadro(*d[0]); };
         r.push_back(q4);
+
+        QuadroRegistrado q5 = registroPartes<TEnsinoQ5>(QStringLiteral("5"), QStringLiteral("cdsQ5"));
+        q5.parametrosAposAguarde = true;
+        r.push_back(q5);
+        r.push_back(registroPartes<TEnsinoQ51>(QStringLiteral("5.1"), QStringLiteral("cdsQ51")));
+        r.push_back(registroPartes<TEnsinoQ6>(QStringLiteral("6"), QStringLiteral("cdsQ6")));
 
         return r;
     }();
