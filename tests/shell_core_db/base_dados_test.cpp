@@ -9,6 +9,7 @@
 #include "platform/message_service.h"
 #include "platform/platform_names.h"
 #include "shell/core/base_dados.h"
+#include "shell/core/titulo_aplicacao.h"
 #include "support/temp_year_db.h"
 
 using fbdriver::Value;
@@ -180,6 +181,7 @@ class ProbeFailureTest : public DataModuleTest, public ::testing::WithParamInter
 TEST_P(ProbeFailureTest, ShowsTheProbeMessageRequestsTheEndAndStillTriesToConnect)
 {
     GetParam().breakIt(db);
+    shell::DefineTituloAplicacao();
     Tdm m;
     EXPECT_FALSE(m.conectado());
     EXPECT_TRUE(m.fimSolicitado());
@@ -188,6 +190,7 @@ TEST_P(ProbeFailureTest, ShowsTheProbeMessageRequestsTheEndAndStillTriesToConnec
     EXPECT_EQ(probeMessages(messages), 1);
     const platform::Message& error = messages.messages()[1];
     EXPECT_EQ(error.icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(error.caption, QString::fromUtf8(shell::kTituloAplicacao));  // as every error box
     EXPECT_TRUE(error.text.contains(GetParam().expected)) << error.text.toStdString();
 
     // Every later use of the connection probes again, shows the message and fails.

@@ -6,12 +6,14 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <dlfcn.h>
 
 #include "platform/app_error.h"
 #include "platform/files.h"
 #include "platform/message_service.h"
 #include "platform/platform_names.h"
+#include "shell/core/titulo_aplicacao.h"
 #include "shell/core/trata_erros.h"
 
 Tdm* dm = nullptr;
@@ -54,7 +56,26 @@ fbdriver::Value valorDoCampo(const ds::Field& field)
     return field.asString();
 }
 
+std::atomic<bool> encerradaPeloCliente{false};
+
+// On the client library's own thread.
+void aoEncerramentoDoCliente(fbdriver::ClientShutdown momento)
+{
+    encerradaPeloCliente = true;
+    if (momento != fbdriver::ClientShutdown::ConnectionsGone)
+        return;
+    // Not a quit, which a window may refuse (a dialog with no close box): every event loop
+    // ends, modal ones included, and none starts again.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
 }  // namespace
+
+bool ConexaoEncerradaPeloCliente()
+{
+    return encerradaPeloCliente.load();
+}
 
 fbdriver::Driver& DriverDoPrograma()
 {
@@ -77,6 +98,7 @@ fbdriver::Driver& DriverDoPrograma()
         throw platform::AppError(QStringLiteral("A biblioteca de conexão %1 não tem o ponto de entrada %2.")
                                      .arg(path, QLatin1String(kDbxfbEntryPoint)));
     fbdriver::Driver* driver = entry();
+    driver->setClientShutdownHandler(&aoEncerramentoDoCliente);
     carregados.emplace(path, driver);
     return *driver;
 }
@@ -216,8 +238,8 @@ Tdm::Tdm()
         conecta();
     } catch (const platform::AppError& e) {
         // The module lives on with its connection closed; the error is shown as the
-        // framework's error box shows any.
-        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+        // framework's error box shows any, under the application title.
+        platform::MessageService::show(e.message(), shell::TituloAplicacao(), platform::MsgIcon::Critical);
     }
 }
 
@@ -257,6 +279,8 @@ void Tdm::conecta()
 {
     if (conectado())
         return;
+    if (ConexaoEncerradaPeloCliente())
+        throw platform::AppError(QStringLiteral("A conexão com a base de dados foi encerrada; o sistema será finalizado."));
     conexao_.reset();
     const fbdriver::ConnectParams params = ConexaoBeforeConnect();
     conexao_ = DriverDoPrograma().connect(params);

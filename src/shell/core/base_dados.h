@@ -96,3 +96,9 @@ bool TestaBaseDados(const QString& fileName, const QString& code);
 // The driver library next to the program, loaded on first use and kept. Throws
 // platform::AppError naming the file when it cannot be loaded.
 fbdriver::Driver& DriverDoPrograma();
+
+// True once the database client library has begun cutting every connection on a termination
+// signal (SIGTERM, SIGINT, as at logout or from kill). From then on the program only ends: the
+// connection is not made again, no error is shown, and once the connections are gone every
+// event loop of the program is ended.
+bool ConexaoEncerradaPeloCliente();
