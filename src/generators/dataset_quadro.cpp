@@ -38,6 +38,31 @@ double ValorUnidade(double valor, qint32 divisor)
     return Arredonda(valor / divisor, 2);
 }
 
+double ValorLido(const ds::Dataset& resultado, const QString& coluna, const std::function<QString()>& linha)
+{
+    const ds::Field& campo = resultado.fieldByName(coluna);
+    if (campo.isNull())
+        throw platform::AppError(
+            QStringLiteral("%1: o Diário AUDESP contém lançamentos sem valor (%2 vazio). "
+                           "Nenhum valor foi impresso; corrija os lançamentos e gere o quadro novamente.")
+                .arg(linha(), coluna));
+    return campo.asFloat();
+}
+
+void VerificaChave(const ds::Field& campo, const QString& valor, const std::function<QString()>& linha)
+{
+    if (campo.dataType() != ds::FieldType::String || campo.size() <= 0 || valor.size() <= campo.size())
+        return;
+    for (qsizetype i = campo.size(); i < valor.size(); ++i) {
+        if (valor.at(i) != QLatin1Char(' '))
+            throw platform::AppError(
+                QStringLiteral("%1: o código '%2' não cabe no campo %3 (%4 caracteres); cortado, ele se "
+                               "juntaria a outro código. Nenhum valor foi impresso.")
+                    .arg(linha(), valor, campo.fieldName())
+                    .arg(campo.size()));
+    }
+}
+
 void DefinePercentual(ds::Field& campo, double valor, double base)
 {
     if (base == 0)
@@ -75,11 +100,6 @@ std::vector<T> somaCampos(ds::Dataset& cds, const QString& filtro, const QString
     return somas;
 }
 
-quint64 modulo(qint64 v)
-{
-    return v < 0 ? 0 - quint64(v) : quint64(v);
-}
-
 }  // namespace
 
 std::vector<double> SomaFiltrada(ds::Dataset& cds, const QString& filtro, const QStringList& campos)
@@ -107,18 +127,9 @@ double EmReais(Centavos valor)
     return double(valor) / 100;
 }
 
-qint64 DivideArredondando(qint64 numerador, qint64 denominador)
-{
-    const bool negativo = (numerador < 0) != (denominador < 0);
-    const quint64 n = modulo(numerador), d = modulo(denominador);
-    const quint64 q = n / d, r = n % d;
-    const quint64 arredondado = q + (r >= d - r ? 1 : 0);
-    return negativo ? -qint64(arredondado) : qint64(arredondado);
-}
-
 Centavos Parcela(Centavos valor, int percentual)
 {
-    return DivideArredondando(valor * percentual, 100);
+    return EmCentavos(Arredonda(EmReais(valor) * percentual / 100, 2));
 }
 
 void DefinePercentualCentavos(ds::Field& campo, Centavos valor, Centavos base)
@@ -127,23 +138,6 @@ void DefinePercentualCentavos(ds::Field& campo, Centavos valor, Centavos base)
         campo.clear();
         return;
     }
-    const quint64 v = modulo(valor), b = modulo(base);
-    if (v / b > 100000000000000ULL) {  // a share no table shows; keep clear of overflow
-        campo.setAsFloat(Arredonda(double(valor) / double(base) * 100, 2));
-        return;
-    }
-    // valor * 10000 / base in hundredths of a percent, by long division so that no product
-    // leaves 64 bits: the remainder stays below the base, itself below 1e16.
-    static constexpr quint64 kPeso[] = {1000, 100, 10, 1};
-    quint64 resto = v % b;
-    quint64 centesimos = (v / b) * 10000;
-    for (const quint64 peso : kPeso) {
-        resto *= 10;
-        centesimos += (resto / b) * peso;
-        resto %= b;
-    }
-    if (resto >= b - resto)
-        ++centesimos;
-    const double percentual = double(centesimos) / 100;
-    campo.setAsFloat((valor < 0) != (base < 0) && centesimos ? -percentual : percentual);
+    const double percentual = Arredonda(EmReais(valor) / EmReais(base) * 100, 2);
+    campo.setAsFloat(percentual == 0 ? 0.0 : percentual);  // never "-0,00"
 }

@@ -183,7 +183,7 @@ TEST(Quadro5ParteC, EachPercentageOnItsOwnBase)
         double previsao, arrecadado;
         const char* linha1;
     } casos[] = {
-        {0, 200.00, "1|100.00||0.15|0.08"},          // 0.15 / 200 * 100 = 0.075
+        {0, 200.00, "1|100.00||0.15|0.07"},          // 0.15 / 200 * 100 is 0.0749... in binary
         {400.00, 0, "1|100.00|25.00|0.15|"},
         {300.00, 300.00, "1|100.00|33.33|0.15|0.05"},
     };

@@ -93,13 +93,14 @@ TEST_F(Quadro6Test, ReceiptsAndTheTwentyFivePercent)
     }
 }
 
-// 25 % of 180.02 is 45.005: the cent goes up.
-TEST_F(Quadro6Test, TheQuarterIsExactToTheCent)
+// The quarter rounds as Arredonda rounds the binary product: 25 % of 180.02 reads 45.00500...01
+// and goes up, 25 % of 10.02 reads 2.50499... and stays.
+TEST_F(Quadro6Test, TheQuarterRoundsItsBinaryValue)
 {
     diario.receita("11120200", 10.02, 100.01);
     diario.receita("17210102", 0, 80.01);
     gera();
-    EXPECT_EQ(LinhasDataset(b, {"VALOR1", "VALOR2"}), (std::vector<std::string>{"2.51|45.01"}));
+    EXPECT_EQ(LinhasDataset(b, {"VALOR1", "VALOR2"}), (std::vector<std::string>{"2.50|45.01"}));
 }
 
 TEST_F(Quadro6Test, ExpensesDeductionsAndNetInTheirOrder)
@@ -116,7 +117,7 @@ TEST_F(Quadro6Test, ExpensesDeductionsAndNetInTheirOrder)
         "6|10|DEDUÇÕES|ENSINO FUNDAMENTAL|(-) Ganhos de Aplicações Financeiras|||5.55|0.56|5.55|0.56|5.55|0.56",
         "6|25|DEDUÇÕES|FUNDEB RETIDO E NÃO APLICADO NO RETORNO|FUNDEB RETIDO E NÃO APLICADO NO RETORNO|||0.00|0.00|0.00|0.00|100.00|10.00",
         "6|31|DESPESAS LÍQUIDAS|TOTAL|EDUCAÇÃO INFANTIL|||357.66|35.77|297.66|29.77|237.66|23.77",
-        "6|30|DESPESAS LÍQUIDAS|TOTAL|ENSINO FUNDAMENTAL|||554.45|55.45|454.45|45.45|354.45|35.45",
+        "6|30|DESPESAS LÍQUIDAS|TOTAL|ENSINO FUNDAMENTAL|||554.45|55.45|454.45|45.44|354.45|35.45",  // 45.445 reads 45.44499...
         "6|32|DESPESAS LÍQUIDAS|TOTAL|RETENÇÃO AO FUNDEB|||400.00|40.00|400.00|40.00|300.00|30.00",
     }));
     // Table 5's part C ran without its part A and left its totals alone.
