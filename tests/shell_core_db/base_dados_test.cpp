@@ -164,6 +164,20 @@ TEST_F(DataModuleTest, ARefusedApplyIsToleratedAndLeavesTheRowAsItWas)
     EXPECT_TRUE(m.conectado());
 }
 
+TEST_F(DataModuleTest, WithoutADeclaredKeyTheEntityIsNotWrittenAndTheApplySaysWhy)
+{
+    db.exec("ALTER TABLE CADCLI DROP CONSTRAINT PK_CADCLI");
+    Tdm m;
+    EXPECT_TRUE(m.chaveCliente().isEmpty());
+    m.cdsCliente.open();
+    m.cdsCliente.edit();
+    m.cdsCliente.fieldByName("ENDERE").setAsString("RUA B");
+    m.cdsCliente.post();
+    m.aplicaCliente();
+    EXPECT_TRUE(m.erroAplicacao().contains(QStringLiteral("chave primária"))) << m.erroAplicacao().toStdString();
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(db.scalar("SELECT ENDERE FROM CADCLI")));
+}
+
 struct ProbeFailure {
     const char* name;
     std::function<void(TempYearDb&)> breakIt;

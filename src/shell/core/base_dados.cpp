@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <functional>
+
 #include <dlfcn.h>
 
 #include "platform/app_error.h"
@@ -52,6 +54,12 @@ fbdriver::Value valorDoCampo(const ds::Field& field)
     case ds::FieldType::String: break;
     }
     return field.asString();
+}
+
+// A column name as the statement must quote it to mean exactly that column.
+QString nomeSql(const QString& coluna)
+{
+    return QLatin1Char('"') + QString(coluna).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 }  // namespace
@@ -165,46 +173,66 @@ ds::Field& TQuery::fieldByName(const QString& name)
 // changed since, by key.
 class Tdm::ClienteProvider final : public ds::DatasetProvider {
 public:
-    explicit ClienteProvider(SqlProvider& sql) : sql_(sql) {}
+    ClienteProvider(SqlProvider& sql, std::function<QStringList()> leChave)
+        : sql_(sql), leChave_(std::move(leChave)) {}
 
     void fill(ds::Dataset& target, const QString& commandText) override
     {
         sql_.fill(target, commandText);
         originais_.clear();
-        if (!target.findField(QStringLiteral("CODCLI")))
+        chave_ = leChave_();
+        for (const QString& coluna : chave_) {
+            if (!target.findField(coluna)) {
+                chave_.clear();  // the key is not among the fields read: no row can be told apart
+                return;
+            }
+        }
+        if (chave_.isEmpty())
             return;
         for (target.first(); !target.eof(); target.next())
             guarda(target);
         target.first();
     }
 
+    // The columns of the key as the database declares them; empty when it declares none.
+    const QStringList& chave() const { return chave_; }
+
     // The current row as last fetched or applied; null when it is not known.
     const std::vector<QVariant>* original(const ds::Dataset& d) const
     {
-        const auto it = originais_.find(chave(d));
+        const auto it = originais_.find(valorDaChave(d));
         return it == originais_.end() ? nullptr : &it->second;
     }
 
     void guarda(const ds::Dataset& d)
     {
-        std::vector<QVariant>& v = originais_[chave(d)];
+        std::vector<QVariant>& v = originais_[valorDaChave(d)];
         v.clear();
         for (int i = 0; i < d.fieldCount(); ++i)
             v.push_back(d.field(i).value());
     }
 
 private:
-    static QString chave(const ds::Dataset& d) { return d.fieldByName(QStringLiteral("CODCLI")).asString(); }
+    QString valorDaChave(const ds::Dataset& d) const
+    {
+        QStringList partes;
+        for (const QString& coluna : chave_)
+            partes << d.fieldByName(coluna).asString();
+        return partes.join(QChar(0x1f));
+    }
 
     SqlProvider& sql_;
+    std::function<QStringList()> leChave_;
+    QStringList chave_;
     std::map<QString, std::vector<QVariant>> originais_;
 };
 
-Tdm::Tdm()
+Tdm::Tdm(int esperaPorTrava)
     : qrAtualiza([this]() -> fbdriver::Connection& { return conexao(); }),
       provider_(std::make_unique<SqlProvider>(
           [this]() -> fbdriver::Connection& { return leitura_ ? *leitura_ : conexao(); })),
-      clienteProvider_(std::make_unique<ClienteProvider>(*provider_))
+      clienteProvider_(std::make_unique<ClienteProvider>(*provider_, [this] { return chaveCliente(); })),
+      esperaPorTrava_(esperaPorTrava)
 {
     cdsClasse.setProvider(provider_.get());
     cdsCliente.setProvider(clienteProvider_.get());
@@ -258,15 +286,67 @@ void Tdm::conecta()
     if (conectado())
         return;
     conexao_.reset();
-    const fbdriver::ConnectParams params = ConexaoBeforeConnect();
+    fbdriver::ConnectParams params = ConexaoBeforeConnect();
+    params.lockTimeout = esperaPorTrava_;
     conexao_ = DriverDoPrograma().connect(params);
 }
 
 fbdriver::Connection& Tdm::conexao()
 {
-    if (!conectado())
+    if (!conectado()) {
+        if (transacaoAberta_)
+            throw fbdriver::DbError(QStringLiteral(
+                "A conexão com a base de dados foi perdida no meio da operação: nada do que ela fez foi gravado."));
         conecta();
+    }
     return *conexao_;
+}
+
+void Tdm::iniciaTransacao()
+{
+    if (transacaoAberta_)
+        throw platform::AppError(QStringLiteral("Já há uma operação em andamento na base de dados."));
+    conexao().startTransaction({});
+    transacaoAberta_ = true;
+}
+
+void Tdm::confirmaTransacao()
+{
+    if (!transacaoAberta_)
+        throw platform::AppError(QStringLiteral("Nenhuma operação em andamento na base de dados."));
+    transacaoAberta_ = false;
+    if (!conectado())
+        throw fbdriver::DbError(QStringLiteral(
+            "A conexão com a base de dados foi perdida no meio da operação: nada do que ela fez foi gravado."));
+    conexao_->commit();
+}
+
+void Tdm::desfazTransacao()
+{
+    if (!transacaoAberta_)
+        return;
+    transacaoAberta_ = false;
+    try {
+        if (conectado() && conexao_->inTransaction())
+            conexao_->rollback();
+    } catch (const platform::AppError&) {
+        // The server undoes a transaction whose connection is gone.
+    }
+}
+
+QStringList Tdm::chaveCliente()
+{
+    const fbdriver::ResultSet r = conexao().query(QStringLiteral(
+        "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+        "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+        "WHERE C.RDB$RELATION_NAME = 'CADCLI' AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+        "ORDER BY S.RDB$FIELD_POSITION"));
+    QStringList colunas;
+    for (const auto& linha : r.rows) {
+        if (const auto* nome = std::get_if<QString>(&linha.at(0)))
+            colunas << *nome;
+    }
+    return colunas;
 }
 
 void Tdm::solicitaFim()
@@ -283,24 +363,40 @@ void Tdm::aplicaCliente()
         return;
     if (cdsCliente.state() == ds::DatasetState::Edit || cdsCliente.state() == ds::DatasetState::Insert)
         cdsCliente.post();
+    const QStringList& chave = clienteProvider_->chave();
+    if (chave.isEmpty()) {
+        erroAplicacao_ = QStringLiteral("A tabela CADCLI não tem chave primária declarada: o registro da entidade "
+                                        "não pode ser gravado sem risco de alterar outras linhas.");
+        return;
+    }
     try {
-        const ds::Field& key = cdsCliente.fieldByName(QStringLiteral("CODCLI"));
         const std::vector<QVariant>* original = clienteProvider_->original(cdsCliente);
         QStringList sets;
+        QStringList onde;
         std::vector<fbdriver::Value> valores;
+        std::vector<fbdriver::Value> valoresChave;
         for (int i = 0; i < cdsCliente.fieldCount(); ++i) {
             const ds::Field& f = cdsCliente.field(i);
-            if (&f == &key || (original && size_t(i) < original->size() && (*original)[size_t(i)] == f.value()))
+            if (chave.contains(f.fieldName(), Qt::CaseInsensitive)) {
+                onde << nomeSql(f.fieldName()) + QStringLiteral(" = ?");
+                valoresChave.push_back(valorDoCampo(f));
                 continue;
-            sets << f.fieldName() + QStringLiteral(" = ?");
+            }
+            if (original && size_t(i) < original->size() && (*original)[size_t(i)] == f.value())
+                continue;
+            sets << nomeSql(f.fieldName()) + QStringLiteral(" = ?");
             valores.push_back(valorDoCampo(f));
         }
         if (sets.isEmpty())
             return;
-        valores.push_back(valorDoCampo(key));
-        conexao().execute(QStringLiteral("UPDATE CADCLI SET ") + sets.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE CODCLI = ?"),
-                          valores);
+        valores.insert(valores.end(), valoresChave.begin(), valoresChave.end());
+        const qint64 alteradas = conexao().execute(QStringLiteral("UPDATE CADCLI SET ") + sets.join(QStringLiteral(", ")) +
+                                                       QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND ")),
+                                                   valores);
+        if (alteradas == 0) {
+            erroAplicacao_ = QStringLiteral("O registro da entidade não está mais na tabela CADCLI.");
+            return;
+        }
         clienteProvider_->guarda(cdsCliente);
     } catch (const platform::AppError& e) {
         erroAplicacao_ = e.message();
