@@ -277,7 +277,7 @@ TEST_F(Correcao, AConnectionLostMidwayLeavesTheDiaryAndTheJournalAsTheyWere)
 struct FalhaNoMeio {
     const char* nome;
     const char* gatilho;      // a trigger that refuses something, or nullptr
-    int entradaPresa;         // UG of an entry another user holds, or 0
+    const char* outroPrende;  // what another user holds (changed, not committed), or nullptr
     QStringList esperado;     // parts of the error
     bool falaDaRestauracao;   // whether the error is about a lock that could not be restored
 };
@@ -294,8 +294,11 @@ TEST_P(CorrecaoQueFalha, LeavesTheDiaryAndTheJournalAsTheyWere)
     const FalhaNoMeio& f = GetParam();
     if (f.gatilho)
         db.exec(f.gatilho);
-    if (f.entradaPresa)
-        outro = prendeEntrada(f.entradaPresa);
+    if (f.outroPrende) {
+        outro = outroUsuario(db);
+        outro->startTransaction({});
+        outro->execute(f.outroPrende);
+    }
     conecta(1);
     platform::MessageRecorder mensagens;
     const QString erro = corrige();
@@ -324,16 +327,20 @@ INSTANTIATE_TEST_SUITE_P(
         FalhaNoMeio{"AnUpdateRefused",
                     "CREATE TRIGGER TG_FALHA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
                     "IF (NEW.CONTA = '98765') THEN EXCEPTION E_RECUSA; END",
-                    0, {"recusado pelo teste", "foi desfeita"}, false},
-        FalhaNoMeio{"AnEntryHeldByAnotherUser", nullptr, 4, {"foi desfeita"}, false},
+                    nullptr, {"recusado pelo teste", "foi desfeita"}, false},
+        FalhaNoMeio{"AnEntryHeldByAnotherUser", nullptr, "UPDATE CONDIA_TCE SET CONTA = CONTA WHERE UG = 4",
+                    {"A tabela CONDIA_TCE está bloqueada por outro usuário", "tente novamente", "foi desfeita"}, false},
+        FalhaNoMeio{"TheEntityHeldByAnotherUser", nullptr, "UPDATE CADCLI SET CLNT1 = CLNT1",
+                    {"não pôde ser destravado", "A tabela CADCLI está bloqueada por outro usuário", "nada foi alterado"},
+                    false},
         FalhaNoMeio{"TheLiftRefused",
                     "CREATE TRIGGER TG_TRAVA_FIXA FOR CADCLI BEFORE UPDATE AS BEGIN "
                     "IF (NEW.TRAVADIARIO IS NULL) THEN EXCEPTION E_RECUSA; END",
-                    0, {"não pôde ser destravado", "28/02/2013", "recusado pelo teste", "nada foi alterado"}, false},
+                    nullptr, {"não pôde ser destravado", "28/02/2013", "recusado pelo teste", "nada foi alterado"}, false},
         FalhaNoMeio{"TheRestoreRefused",
                     "CREATE TRIGGER TG_SEM_TRAVA FOR CADCLI BEFORE UPDATE AS BEGIN "
                     "IF (NEW.TRAVADIARIO IS NOT NULL) THEN EXCEPTION E_RECUSA; END",
-                    0, {"28/02/2013", "recusado pelo teste", "foi desfeita"}, true}),
+                    nullptr, {"28/02/2013", "recusado pelo teste", "foi desfeita"}, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Correcao, AnEntityWithoutLockDateIsNotWritten)

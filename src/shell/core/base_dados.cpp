@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -55,6 +56,81 @@ fbdriver::Value valorDoCampo(const ds::Field& field)
     }
     return field.asString();
 }
+
+// Firebird's codes for a row that another user's transaction holds: the wait ran out, the
+// other transaction changed the row meanwhile, or a wait that could only end in a deadlock.
+constexpr qint64 kTempoDeEsperaEsgotado = 335544510;  // isc_lock_timeout
+constexpr qint64 kConflitoDeTrava = 335544345;        // isc_lock_conflict
+constexpr qint64 kImpasse = 335544336;                // isc_deadlock
+constexpr qint64 kConflitoDeAlteracao = 335544451;    // isc_update_conflict
+
+bool travadoPorOutro(const fbdriver::DbError& e)
+{
+    const qint64 c = e.gdsCode();
+    return c == kTempoDeEsperaEsgotado || c == kConflitoDeTrava || c == kImpasse || c == kConflitoDeAlteracao;
+}
+
+// The table a writing statement changes, as its text names it; empty for any other statement.
+QString tabelaAlterada(const QString& sql)
+{
+    static const QRegularExpression alvo(
+        QStringLiteral(R"(^\s*(?:UPDATE\s+OR\s+INSERT\s+INTO|UPDATE|DELETE\s+FROM|INSERT\s+INTO|MERGE\s+INTO)\s+)"
+                       R"(("[^"]+"|[A-Z][A-Z0-9_$]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = alvo.match(sql);
+    if (!m.hasMatch())
+        return {};
+    const QString nome = m.captured(1);
+    return nome.startsWith(QLatin1Char('"')) ? nome.mid(1, nome.size() - 2) : nome.toUpper();
+}
+
+// The module's connection: a statement that waited in vain for another user's lock fails with
+// a message that names the table and asks to try again, instead of the server's lock jargon.
+class ConexaoDoModulo final : public fbdriver::Connection {
+public:
+    ConexaoDoModulo(std::unique_ptr<fbdriver::Connection> base, int esperaPorTrava)
+        : base_(std::move(base)), esperaPorTrava_(esperaPorTrava) {}
+
+    fbdriver::ResultSet query(const QString& sql, const std::vector<fbdriver::Value>& params) override
+    {
+        return traduz(sql, [&] { return base_->query(sql, params); });
+    }
+    qint64 execute(const QString& sql, const std::vector<fbdriver::Value>& params) override
+    {
+        return traduz(sql, [&] { return base_->execute(sql, params); });
+    }
+    bool isOpen() const override { return base_->isOpen(); }
+    void close() override { base_->close(); }
+    void startTransaction(const fbdriver::TransactionOptions& options) override { base_->startTransaction(options); }
+    void commit() override { base_->commit(); }
+    void rollback() override { base_->rollback(); }
+    bool inTransaction() const override { return base_->inTransaction(); }
+
+private:
+    template <typename Work>
+    auto traduz(const QString& sql, Work work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (const fbdriver::DbError& e) {
+            if (!travadoPorOutro(e))
+                throw;
+            const QString tabela = tabelaAlterada(sql);
+            const QString oQue = tabela.isEmpty()
+                                     ? QStringLiteral("Um registro de que esta operação precisa está bloqueado")
+                                     : QStringLiteral("A tabela %1 está bloqueada").arg(tabela);
+            throw fbdriver::DbError(
+                QStringLiteral("%1 por outro usuário (a espera pela liberação passou de %2 segundos). "
+                               "A operação foi interrompida; tente novamente em alguns instantes.")
+                    .arg(oQue)
+                    .arg(esperaPorTrava_),
+                e.sqlCode(), e.gdsCode());
+        }
+    }
+
+    std::unique_ptr<fbdriver::Connection> base_;
+    int esperaPorTrava_;
+};
 
 // A column name as the statement must quote it to mean exactly that column.
 QString nomeSql(const QString& coluna)
@@ -288,7 +364,7 @@ void Tdm::conecta()
     conexao_.reset();
     fbdriver::ConnectParams params = ConexaoBeforeConnect();
     params.lockTimeout = esperaPorTrava_;
-    conexao_ = DriverDoPrograma().connect(params);
+    conexao_ = std::make_unique<ConexaoDoModulo>(DriverDoPrograma().connect(params), esperaPorTrava_);
 }
 
 fbdriver::Connection& Tdm::conexao()
