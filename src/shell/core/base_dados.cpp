@@ -33,11 +33,12 @@ QString bibliotecaCliente(const QString& dll)
     return name;
 }
 
-fbdriver::ConnectParams parametros(const QString& database, const QString& dll)
+fbdriver::ConnectParams parametros(const QString& database, const QString& dll, int esperaPorConexao)
 {
     fbdriver::ConnectParams params;  // QRTZOLV8, wepo, WIN1252, dialect 3, read committed, wait
     params.database = database;
     params.clientLibrary = bibliotecaCliente(dll);
+    params.connectTimeout = esperaPorConexao;
     return params;
 }
 
@@ -165,7 +166,7 @@ fbdriver::Driver& DriverDoPrograma()
     return *driver;
 }
 
-bool TestaBaseDados(const QString& fileName, const QString& code)
+bool TestaBaseDados(const QString& fileName, const QString& code, int esperaPorConexao)
 {
     const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
     QString codigo = code;
@@ -173,7 +174,7 @@ bool TestaBaseDados(const QString& fileName, const QString& code)
         codigo[d] = QLatin1Char('B');
     const QString database = RetornaCaminho(codigo) + fileName;
     try {
-        std::unique_ptr<fbdriver::Connection> teste = DriverDoPrograma().connect(parametros(database, dll));
+        std::unique_ptr<fbdriver::Connection> teste = DriverDoPrograma().connect(parametros(database, dll, esperaPorConexao));
         teste->close();
         return true;
     } catch (const std::exception&) {
@@ -303,12 +304,13 @@ private:
     std::map<QString, std::vector<QVariant>> originais_;
 };
 
-Tdm::Tdm(int esperaPorTrava)
+Tdm::Tdm(int esperaPorTrava, int esperaPorConexao)
     : qrAtualiza([this]() -> fbdriver::Connection& { return conexao(); }),
       provider_(std::make_unique<SqlProvider>(
           [this]() -> fbdriver::Connection& { return leitura_ ? *leitura_ : conexao(); })),
       clienteProvider_(std::make_unique<ClienteProvider>(*provider_, [this] { return chaveCliente(); })),
-      esperaPorTrava_(esperaPorTrava)
+      esperaPorTrava_(esperaPorTrava),
+      esperaPorConexao_(esperaPorConexao)
 {
     cdsClasse.setProvider(provider_.get());
     cdsCliente.setProvider(clienteProvider_.get());
@@ -348,13 +350,13 @@ fbdriver::ConnectParams Tdm::ConexaoBeforeConnect()
     const QString ano = LeIni(QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2005"));
     const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
     const QString arquivo = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
-    if (!TestaBaseDados(arquivo, QStringLiteral("D"))) {
+    if (!TestaBaseDados(arquivo, QStringLiteral("D"), esperaPorConexao_)) {
         platform::MessageService::show(
             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
             QStringLiteral("Erro na Base de Dados"), platform::MsgIcon::None, platform::MsgOk);
         solicitaFim();
     }
-    return parametros(RetornaCaminho(QStringLiteral("B")) + arquivo, dll);
+    return parametros(RetornaCaminho(QStringLiteral("B")) + arquivo, dll, esperaPorConexao_);
 }
 
 void Tdm::conecta()

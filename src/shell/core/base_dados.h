@@ -37,12 +37,17 @@ private:
 // Seconds a statement waits for a row that another user holds before it gives up, so that no
 // operation waits without end behind someone else's open transaction.
 inline constexpr int kEsperaPorTravaSegundos = 30;
+// Seconds a connect waits for the server to answer. A server that stops answering (frozen, not
+// gone) would otherwise hold the probe and every new connection for the client library's own
+// default of three minutes.
+inline constexpr int kEsperaPorConexaoSegundos = 15;
 
 class Tdm {
 public:
     // The creation handler: connects, the probe first. `esperaPorTrava`: seconds a statement
-    // waits for another user's lock (tests shorten it).
-    explicit Tdm(int esperaPorTrava = kEsperaPorTravaSegundos);
+    // waits for another user's lock; `esperaPorConexao`: seconds a connect waits for the server
+    // (tests shorten them).
+    explicit Tdm(int esperaPorTrava = kEsperaPorTravaSegundos, int esperaPorConexao = kEsperaPorConexaoSegundos);
     ~Tdm();
     Tdm(const Tdm&) = delete;
     Tdm& operator=(const Tdm&) = delete;
@@ -101,6 +106,7 @@ private:
     fbdriver::Connection* leitura_ = nullptr;
     QString erroAplicacao_;
     int esperaPorTrava_;
+    int esperaPorConexao_;
     bool transacaoAberta_ = false;
     bool fimSolicitado_ = false;
 };
@@ -115,7 +121,8 @@ inline const QString kVersaoPlanilhaPadrao = QStringLiteral(" - Planilha - Vers√
 
 // True when the database file `fileName` in the folder of path code `code` ("D" is read as
 // "B": the database's own folder) can be opened; a short-lived connection of its own.
-bool TestaBaseDados(const QString& fileName, const QString& code);
+bool TestaBaseDados(const QString& fileName, const QString& code,
+                    int esperaPorConexao = kEsperaPorConexaoSegundos);
 
 // The driver library next to the program, loaded on first use and kept. Throws
 // platform::AppError naming the file when it cannot be loaded.
