@@ -144,6 +144,7 @@ const DescritorLinhas& descritorQ1()
 {
     static const DescritorLinhas d = [] {
         DescritorLinhas r;
+        r.nome = QStringLiteral("Quadro 1");
         const RegraParte parte{{QStringLiteral("RECEITA")},
                                {{QStringLiteral("RECEITA"), QStringLiteral("CODRE")}},
                                QString::fromUtf8(kGroupBy),

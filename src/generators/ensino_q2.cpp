@@ -108,6 +108,7 @@ const DescritorLinhas& descritorQ2()
 {
     static const DescritorLinhas d = [] {
         DescritorLinhas r;
+        r.nome = QStringLiteral("Quadro 2");
         RegraParte parte;
         // No SEQ in the key: a later line's row whose key stands on an earlier line's row of the
         // same part updates that row, as the audit worksheet shows it.

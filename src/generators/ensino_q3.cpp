@@ -111,6 +111,7 @@ const DescritorLinhas& descritorQ3()
 {
     static const DescritorLinhas d = [] {
         DescritorLinhas r;
+        r.nome = QStringLiteral("Quadro 3");
         RegraParte parte;
         parte.chave = {"FUNCAO", "SUBFUNCAO", "FONGRUPO", "VINGRUPO", "VINCODIGO", "CATEC"};
         for (const char* campo : {"FUNCAO", "SUBFUNCAO", "FUNCAONOME", "FONGRUPO", "FONGRUPODESC", "VINGRUPO",

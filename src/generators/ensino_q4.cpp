@@ -185,6 +185,7 @@ const DescritorLinhas& descritorQ4()
 {
     static const DescritorLinhas d = [] {
         DescritorLinhas r;
+        r.nome = QStringLiteral("Quadro 4");
         r.partes = {{1, regraParte(false)}, {2, regraParte(true)}};
         // Each line brings its own SELECT texts.
         r.colunas = {{QString(), "SALDO", "SALDO_ANT"}, {QString(), "ENTRADAS", "ENTRADAS"}, {QString(), "SAIDAS", "SAIDAS"}};

@@ -100,11 +100,15 @@ ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds
     if (quadro.atualizaCodigoReceita)
         AtualizaCodigoReceita();
 
-    ParametrosPeriodo p = quadro.parametros();
-    p.DataInicialSQL = DataSQL(periodo.inicial);
-    p.DataFinalSQL = DataSQL(periodo.final);
-    p.DivisorUnidade = periodo.divisor;
-    quadro.defineParametros(p);
+    auto defineParametros = [&] {
+        ParametrosPeriodo p = quadro.parametros();
+        p.DataInicialSQL = DataSQL(periodo.inicial);
+        p.DataFinalSQL = DataSQL(periodo.final);
+        p.DivisorUnidade = periodo.divisor;
+        quadro.defineParametros(p);
+    };
+    if (!quadro.parametrosAposAguarde)
+        defineParametros();
 
     if (!quadro.aguardeAntesDaVerificacao)
         aguarde.mostra();
@@ -112,6 +116,8 @@ ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds
         if (cds->isActive())
             cds->emptyDataset();
     }
+    if (quadro.parametrosAposAguarde)
+        defineParametros();
     LeituraDoAno leitura;
     quadro.gera(datasets);
     return ResultadoImpressao::Gerado;

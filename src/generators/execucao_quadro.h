@@ -26,6 +26,9 @@ struct QuadroRegistrado {
     // digits-only revenue code of RECTAB after it.
     bool aguardeAntesDaVerificacao = false;
     bool atualizaCodigoReceita = false;
+    // Table 5's dialog sets the period parameters only once the wait window is up and its
+    // datasets are emptied.
+    bool parametrosAposAguarde = false;
 };
 
 // Every table built so far; nullptr for an unknown one.

@@ -57,6 +57,30 @@ void gravaValores(ds::Dataset& cds, const ValoresLinha& valores)
         escreve(cds.fieldByName(campo), valor);
 }
 
+// "Quadro 1, parte 1, linha 4, RECEITA 11120200": where a run that stops was.
+QString descreveLinha(const DescritorLinhas& descritor, const LinhaQuadro& linha, const RegraParte& regra,
+                      const ValoresLinha& valores)
+{
+    QStringList partes{descritor.nome.isEmpty() ? QStringLiteral("Quadro") : descritor.nome,
+                       QStringLiteral("parte %1").arg(linha.quadro), QStringLiteral("linha %1").arg(linha.seq)};
+    for (const QString& campo : regra.chave) {
+        const QString v = valores.valor(campo).toString();
+        if (!v.isEmpty())
+            partes << campo + QLatin1Char(' ') + v;
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+// The line's own texts (table 4's GRUPO and TITULO) are captions, cut like any other.
+bool daLinha(const LinhaQuadro& linha, const QString& campo)
+{
+    for (const auto& texto : linha.textos) {
+        if (texto.first.compare(campo, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void InsereLinhas(const DescritorLinhas& descritor, const LinhaQuadro& linha, qint32 divisor,
@@ -106,13 +130,21 @@ void InsereLinhas(const DescritorLinhas& descritor, const LinhaQuadro& linha, qi
                                         + sql,
                                     e.sqlCode(), e.gdsCode());
         }
+        const ValoresLinha* atual = nullptr;  // the result row's values, for a message
+        const std::function<QString()> onde = [&] { return descreveLinha(descritor, linha, regra, *atual); };
         for (resultado.first(); !resultado.eof(); resultado.next()) {
-            const double valor = ValorUnidade(resultado.fieldByName(coluna.alias).asFloat(), divisor);
             ValoresLinha valores = base;
+            atual = &valores;
             for (const CopiaCampo& copia : regra.copias)
                 valores.define(copia.campo, comoTexto(resultado.fieldByName(copia.coluna)));
             if (descritor.completaLinha)
                 descritor.completaLinha(valores, resultado, c);
+            for (const QString& campo : regra.chave) {
+                const QVariant v = valores.valor(campo);
+                if (v.typeId() == QMetaType::QString && !daLinha(linha, campo))
+                    VerificaChave(cds.fieldByName(campo), v.toString(), onde);
+            }
+            const double valor = ValorUnidade(ValorLido(resultado, coluna.alias, onde), divisor);
 
             if (c > 0) {
                 QVariantList chaveValores{linha.quadro};

@@ -48,6 +48,7 @@ enum class PrimeiroWhereVazio {
 };
 
 struct DescritorLinhas {
+    QString nome;  // the table as its messages name it: "Quadro 1"
     std::map<int, RegraParte> partes;  // the parts (QUADRO) the builder accepts
     std::vector<ColunaValor> colunas;  // in column order
     PrimeiroWhereVazio primeiroVazio = PrimeiroWhereVazio::LinhaTitulo;

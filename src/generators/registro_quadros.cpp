@@ -5,6 +5,12 @@
 #include "generators/ensino_q2.h"
 #include "generators/ensino_q3.h"
 #include "generators/ensino_q4.h"
+#include "generators/ensino_q5.h"
+#include "generators/ensino_q51.h"
+#include "generators/ensino_q6.h"
+#include "generators/ensino_q7.h"
+#include "generators/ensino_q8.h"
+#include "generators/ensino_q9.h"
 #include "generators/execucao_quadro.h"
 #include "shell/core/base_dados.h"
 
@@ -19,6 +25,34 @@ QuadroRegistrado registro(const QString& id, const QStringList& datasets)
     q.defineParametros = &Unidade::defineParametros;
     q.parametros = &Unidade::parametros;
     return q;
+}
+
+// A table of three parts: datasets <prefixo>A, B and C, its parts run in that order (a later
+// part reads the totals an earlier one leaves).
+template <class Unidade>
+QuadroRegistrado registroPartes(const QString& id, const QString& prefixo)
+{
+    QuadroRegistrado q = registro<Unidade>(id, {prefixo + QLatin1Char('A'), prefixo + QLatin1Char('B'),
+                                                prefixo + QLatin1Char('C')});
+    q.gera = [](std::span<ds::Dataset* const> d) {
+        Unidade::GeraQuadroA(*d[0]);
+        Unidade::GeraQuadroB(*d[1]);
+        Unidade::GeraQuadroC(*d[2]);
+    };
+    return q;
+}
+
+// Table 9's part A in two columns: lines 1 to 21 on the left, the rest on the right. The copy
+// takes every row of part A, whatever filter the left-hand dataset kept from an earlier print.
+void DivideColunas(ds::Dataset& esquerda, ds::Dataset& direita)
+{
+    direita.copyDataFrom(esquerda);
+    for (auto [cds, filtro] : {std::pair{&esquerda, " (SEQ  <= 21) "}, std::pair{&direita, " (SEQ  > 21) "}}) {
+        cds->setFilter(QString::fromLatin1(filtro));
+        cds->setFiltered(true);
+        cds->setIndexFieldNames(QStringLiteral("SEQ"));
+        cds->open();
+    }
 }
 
 const std::vector<QuadroRegistrado>& registros()
@@ -43,6 +77,34 @@ const std::vector<QuadroRegistrado>& registros()
         QuadroRegistrado q4 = registro<TEnsinoQ4>(QStringLiteral("4"), {QStringLiteral("cdsQ4")});
         q4.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ4::GeraQuadro(*d[0]); };
         r.push_back(q4);
+
+        QuadroRegistrado q5 = registroPartes<TEnsinoQ5>(QStringLiteral("5"), QStringLiteral("cdsQ5"));
+        q5.parametrosAposAguarde = true;
+        r.push_back(q5);
+        r.push_back(registroPartes<TEnsinoQ51>(QStringLiteral("5.1"), QStringLiteral("cdsQ51")));
+        r.push_back(registroPartes<TEnsinoQ6>(QStringLiteral("6"), QStringLiteral("cdsQ6")));
+
+        QuadroRegistrado q7 = registro<TEnsinoQ7>(QStringLiteral("7"), {QStringLiteral("cdsQ7")});
+        q7.preparaDatasets = [](std::span<ds::Dataset* const> d) { TEnsinoQ7::DefineCamposDialogo(*d[0]); };
+        q7.gera = [](std::span<ds::Dataset* const> d) {
+            TEnsinoQ7::GeraQuadro(*d[0]);
+            d[0]->setIndexFieldNames(QStringLiteral("FONGRUPO;VINGRUPO;VINCODIGO"));
+        };
+        r.push_back(q7);
+
+        QuadroRegistrado q8 = registro<TEnsinoQ8>(QStringLiteral("8"), {QStringLiteral("cdsQ8")});
+        q8.preparaDatasets = [](std::span<ds::Dataset* const> d) { PreparaDataset(*d[0], TEnsinoQ8::LayoutQuadro8); };
+        q8.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ8::GeraQuadro(*d[0]); };
+        r.push_back(q8);
+
+        QuadroRegistrado q9 = registro<TEnsinoQ9>(
+            QStringLiteral("9"), {QStringLiteral("cdsQ9A1"), QStringLiteral("cdsQ9A2"), QStringLiteral("cdsQ9B")});
+        q9.gera = [](std::span<ds::Dataset* const> d) {
+            TEnsinoQ9::GeraQuadroA(*d[0]);
+            TEnsinoQ9::GeraQuadroB(*d[2]);
+            DivideColunas(*d[0], *d[1]);
+        };
+        r.push_back(q9);
 
         return r;
     }();

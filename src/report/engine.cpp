@@ -1,6 +1,7 @@
 #include "report/engine.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 
@@ -16,6 +17,12 @@ namespace {
 
 constexpr double kPtToMm = 25.4 / 72.0;
 constexpr double kEps = 0.001;
+
+// An amount or a percentage as the display formats write it: "-1.000.000.000,00", "12,5 %".
+bool isNumberText(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9.,]*[0-9][0-9.,]*\\s*%?\\s*$"));
+    return number.match(text).hasMatch();
+}
 
 struct PageVar {
     int item;
@@ -194,30 +201,37 @@ QImage Engine::imageOf(Pipeline* p, const QString& field) {
 double Engine::addText(const TextElement& e, const QString& text, double x0, double y0, Instance& inst) {
     const Box& b = e.box();
     const FontSpec& f = e.font();
-    auto item = [&](const QString& t, QRectF r) {
+    auto item = [&](const QString& t, QRectF r, const FontSpec& font) {
         PageItem& it = newItem(inst, PageItem::Kind::Text, r, e);
         it.text = t;
-        it.font = f;
+        it.font = font;
         it.align = e.align();
         it.color = e.color();
     };
+    // A number cut to its box would print another figure: it is drawn smaller instead.
+    if (e.grow() != Grow::Width && textWidthMm(f, text) > b.width + 0.01 && isNumberText(text)) {
+        const FontSpec smaller = fontToFit(f, text, b.width);
+        const double drop = ascentMm(f) - ascentMm(smaller);  // on the line of its neighbours
+        item(text, QRectF(x0 + b.left, y0 + b.top + drop, b.width, b.height - drop), smaller);
+        return b.height;
+    }
     switch (e.grow()) {
     case Grow::None:
-        item(fitToWidth(f, text, b.width), QRectF(x0 + b.left, y0 + b.top, b.width, b.height));
+        item(fitToWidth(f, text, b.width), QRectF(x0 + b.left, y0 + b.top, b.width, b.height), f);
         break;
     case Grow::Width: {
         const double w = std::max(b.width, textWidthMm(f, text));
         double left = b.left;
         if (e.align() == Align::Right) left = b.right() - w;
         else if (e.align() == Align::Center) left = b.left + (b.width - w) / 2;
-        item(text, QRectF(x0 + left, y0 + b.top, w, b.height));
+        item(text, QRectF(x0 + left, y0 + b.top, w, b.height), f);
         break;
     }
     case Grow::Height: {
         const double lh = lineHeightMm(f);
         double y = b.top;
         for (const QString& line : wrapToWidth(f, text, b.width)) {
-            if (!line.isEmpty()) item(line, QRectF(x0 + b.left, y0 + y, b.width, lh));
+            if (!line.isEmpty()) item(line, QRectF(x0 + b.left, y0 + y, b.width, lh), f);
             y += lh;
         }
         return std::max(b.height, y - b.top);
@@ -309,26 +323,78 @@ double Engine::layoutElement(const Element& e, BodyRun* run, int row, double x0,
     return b.height;
 }
 
+// What an element that shifts relative to `anchor` stays below: the anchor, and with a
+// sub-report also the sub-reports that stand beside it above the element, so that a region
+// under two side-by-side sub-reports clears the taller of them whichever it names.
+std::vector<const Element*> shiftAnchors(const Element& e, const std::vector<std::unique_ptr<Element>>& siblings) {
+    const Element* anchor = e.shiftRelativeTo();
+    std::vector<const Element*> out{anchor};
+    if (anchor->type() != Element::Type::SubReport) return out;
+    const Box& a = anchor->box();
+    for (const auto& s : siblings) {
+        const Box& b = s->box();
+        if (s.get() == anchor || s.get() == &e || s->type() != Element::Type::SubReport) continue;
+        const bool beside = b.top < a.bottom() && a.top < b.bottom();
+        if (beside && b.bottom() <= e.box().top + kEps) out.push_back(s.get());
+    }
+    return out;
+}
+
+// Sub-reports print all their rows where they stand: a header that holds one is printed once.
+bool holdsSubReport(const ElementContainer& c) {
+    for (const auto& e : c.elements()) {
+        if (e->type() == Element::Type::SubReport) return true;
+        if (auto* r = dynamic_cast<const Region*>(e.get()); r && holdsSubReport(*r)) return true;
+    }
+    return false;
+}
+
 // Lays out the elements of a band or region at (x0, y0); returns the bottom of what printed,
-// relative to y0. Elements that shift relative to another move by its growth.
+// relative to y0. An element that shifts relative to others keeps its design distance below
+// the lowest of them as they print.
 double Engine::layoutContainer(const std::vector<std::unique_ptr<Element>>& elements, BodyRun* run, int row,
                                double x0, double y0, Instance& inst, double* designBottom) {
-    std::map<const Element*, double> growth;
-    double bottom = 0, design = 0;
-    // Elements that others shift relative to go first.
+    std::map<const Element*, double> printedBottom;  // where each laid-out element ended
+    std::map<const Element*, std::vector<const Element*>> anchors;
+    for (const auto& e : elements)
+        if (e->shiftRelativeTo()) anchors[e.get()] = shiftAnchors(*e, elements);
+    // An element goes once what it shifts relative to has gone; a cycle falls back to design order.
     std::vector<const Element*> order;
-    for (const auto& e : elements) if (!e->shiftRelativeTo()) order.push_back(e.get());
-    for (const auto& e : elements) if (e->shiftRelativeTo()) order.push_back(e.get());
+    std::vector<const Element*> pending;
+    for (const auto& e : elements) pending.push_back(e.get());
+    while (!pending.empty()) {
+        std::vector<const Element*> rest;
+        for (const Element* e : pending) {
+            bool ready = true;
+            if (auto a = anchors.find(e); a != anchors.end())
+                for (const Element* t : a->second)
+                    if (std::find(order.begin(), order.end(), t) == order.end() &&
+                        std::find(pending.begin(), pending.end(), t) != pending.end())
+                        ready = false;
+            (ready ? order : rest).push_back(e);
+        }
+        if (rest.size() == pending.size()) {
+            order.insert(order.end(), rest.begin(), rest.end());
+            break;
+        }
+        pending = std::move(rest);
+    }
+    double bottom = 0, design = 0;
     for (const Element* e : order) {
         design = std::max(design, e->box().bottom());
-        if (!e->isVisible()) { growth[e] = -e->box().height; continue; }
         double dy = 0;
-        if (const Element* t = e->shiftRelativeTo()) {
-            auto g = growth.find(t);
-            if (g != growth.end()) dy = g->second;
+        if (auto a = anchors.find(e); a != anchors.end()) {
+            double lowest = -1e9, lowestDesign = -1e9;
+            for (const Element* t : a->second) {
+                auto p = printedBottom.find(t);
+                lowest = std::max(lowest, p != printedBottom.end() ? p->second : t->box().bottom());
+                lowestDesign = std::max(lowestDesign, t->box().bottom());
+            }
+            dy = lowest - lowestDesign;
         }
+        if (!e->isVisible()) { printedBottom[e] = e->box().top + dy; continue; }
         const double h = layoutElement(*e, run, row, x0, y0 + dy, inst);
-        growth[e] = h - e->box().height;
+        printedBottom[e] = e->box().top + dy + h;
         bottom = std::max(bottom, e->box().top + dy + h);
     }
     if (designBottom) *designBottom = design;
@@ -535,7 +601,7 @@ Document Engine::run() {
             }
             pendingOutline_.push_back({e.level, e.outlineText, 0});
             openHeaders_.push_back(e.headerEntry);
-            openReprint_.push_back(g.reprintHeader());
+            openReprint_.push_back(g.reprintHeader() && !holdsSubReport(g.header()));
             break;
         }
         case Entry::Kind::GroupEnd:

@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <map>
 
 #include <xlsxwriter.h>
@@ -41,6 +43,22 @@ void checkWritable(const QString& path) {
     if (!existed) f.remove();
 }
 
+// Written whole or not at all: a failed export never leaves half a file behind.
+void saveFile(const QString& path, const QByteArray& data) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path);
+    f.write(data);
+    if (!f.commit()) throw cannotWrite(path);
+}
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return png;
+}
+
 QPageLayout layoutFor(const Document& doc) {
     const bool landscape = doc.pageSize.width() > doc.pageSize.height();
     const QSizeF portrait(std::min(doc.pageSize.width(), doc.pageSize.height()),
@@ -58,16 +76,40 @@ void writePictures(const Document& doc, const QString& path, const char* format,
     }
 }
 
-QString htmlEscape(const QString& s) { return s.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")); }
+// XML 1.0 admits no control characters but tab, line feed and carriage return: a stray one
+// from the database would make the XHTML page unreadable, so it is dropped.
+QString withoutControls(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') out += c;
+    return out;
+}
+
+// A blank kept as a blank: "&nbsp;" for HTML, its number for XHTML, which knows no named
+// entity beyond XML's own.
+QString htmlEscape(const QString& s, bool xhtml) {
+    QString e = (xhtml ? withoutControls(s) : s).toHtmlEscaped();
+    return e.replace(QLatin1Char(' '), xhtml ? QStringLiteral("&#160;") : QStringLiteral("&nbsp;"));
+}
 
 QString mm(double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); }
 
-void writeHtml(const Document& doc, const QString& path, QStringList& written) {
+// One file per page, linked with "<<" and ">>". XHTML is the same page written as
+// well-formed XML (closed empty elements, the XHTML namespace, numeric entities).
+void writeHtml(const Document& doc, const QString& path, bool xhtml, QStringList& written) {
     const int n = doc.pageCount();
+    const char* close = xhtml ? " />" : ">";
     for (int i = 0; i < n; ++i) {
         QString html;
         QTextStream out(&html);
-        out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << htmlEscape(doc.title)
+        if (xhtml)
+            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"pt-BR\" lang=\"pt-BR\"><head>"
+                   "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\" />";
+        else
+            out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">";
+        out << "<title>" << htmlEscape(doc.title, xhtml)
             << "</title>\n<style>body{background:#888;margin:0}"
                ".nav{font:12pt sans-serif;padding:4px;background:#ddd}"
                ".page{position:relative;background:#fff;margin:8px auto;overflow:hidden;width:"
@@ -86,7 +128,7 @@ void writeHtml(const Document& doc, const QString& path, QStringList& written) {
                     << ";text-align:" << align << ";font-family:'" << physicalFamily(it.font.family) << "';font-size:"
                     << QString::number(it.font.size, 'f', 1) << "pt;" << (it.font.bold ? "font-weight:bold;" : "")
                     << (it.font.italic ? "font-style:italic;" : "") << "color:" << it.color.name() << "\">"
-                    << htmlEscape(it.text) << "</div>\n";
+                    << htmlEscape(it.text, xhtml) << "</div>\n";
                 break;
             }
             case PageItem::Kind::Line:
@@ -101,24 +143,17 @@ void writeHtml(const Document& doc, const QString& path, QStringList& written) {
                     << (it.penWidth > 0 ? "border:" + mm(it.penWidth) + " solid " + it.color.name() : QString())
                     << "\"></div>\n";
                 break;
-            case PageItem::Kind::Image: {
-                QByteArray png;
-                QBuffer buf(&png);
-                buf.open(QIODevice::WriteOnly);
-                it.image.save(&buf, "PNG");
-                out << "<img style=\"left:" << mm(r.left()) << ";top:" << mm(r.top()) << ";width:" << mm(r.width())
-                    << ";height:" << mm(r.height()) << "\" src=\"data:image/png;base64," << png.toBase64() << "\">\n";
+            case PageItem::Kind::Image:
+                out << "<img alt=\"\" style=\"left:" << mm(r.left()) << ";top:" << mm(r.top())
+                    << ";width:" << mm(r.width()) << ";height:" << mm(r.height())
+                    << "\" src=\"data:image/png;base64," << pngOf(it.image).toBase64() << "\"" << close << "\n";
                 break;
-            }
             }
         }
         out << "</div>\n</body></html>\n";
         out.flush();
         const QString file = pageFileName(path, i);
-        QSaveFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(file);
-        f.write(html.toUtf8());
-        if (!f.commit()) throw cannotWrite(file);
+        saveFile(file, html.toUtf8());
         written << file;
     }
 }
@@ -138,12 +173,45 @@ bool parseNumber(const QString& text, double& value, bool& percent, int& decimal
     return ok;
 }
 
+// Where a text stands in its line: the edge it is aligned to, or its centre.
+double anchorOf(const PageItem& it) {
+    return it.align == Align::Left ? it.rect.left() : it.align == Align::Right ? it.rect.right() : it.rect.center().x();
+}
+
+struct TextRow {
+    int row;  // from 0, across all pages
+    std::vector<const PageItem*> texts;
+};
+
+// The non-blank texts of every page as worksheet rows: texts whose tops lie within 1 mm share
+// a row; one empty row separates the pages.
+std::vector<TextRow> textRows(const Document& doc) {
+    std::vector<TextRow> rows;
+    int row = 0;
+    for (const Page& p : doc.pages) {
+        std::vector<const PageItem*> texts;
+        for (const PageItem& it : p.items)
+            if (it.isText() && !it.text.trimmed().isEmpty()) texts.push_back(&it);
+        std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+            return a->rect.top() < b->rect.top();
+        });
+        double lineTop = 0;
+        for (const PageItem* it : texts) {
+            if (rows.empty() || rows.back().row < row || it->rect.top() - lineTop > 1.0) {
+                if (!rows.empty() && rows.back().row >= row) row = rows.back().row + 1;
+                rows.push_back({row, {}});
+                lineTop = it->rect.top();
+            }
+            rows.back().texts.push_back(it);
+        }
+        if (!rows.empty()) row = rows.back().row + 2;
+    }
+    return rows;
+}
+
 void writeXlsx(const Document& doc, const QString& path) {
-    // Columns: the anchors (left, right or centre edge, as aligned) of every text, clustered.
+    // Columns: the anchors of every text, clustered.
     std::vector<double> anchors;
-    auto anchorOf = [](const PageItem& it) {
-        return it.align == Align::Left ? it.rect.left() : it.align == Align::Right ? it.rect.right() : it.rect.center().x();
-    };
     for (const Page& p : doc.pages)
         for (const PageItem& it : p.items)
             if (it.isText()) anchors.push_back(anchorOf(it));
@@ -151,7 +219,7 @@ void writeXlsx(const Document& doc, const QString& path) {
     std::vector<double> columns;  // representative anchor of each column
     for (double a : anchors)
         if (columns.empty() || a - columns.back() > 1.5) columns.push_back(a);
-    auto columnOf = [&](double a) {
+    auto columnOf = [&columns](double a) {
         auto it = std::lower_bound(columns.begin(), columns.end(), a - 1.5);
         return int(std::min<ptrdiff_t>(it - columns.begin(), ptrdiff_t(columns.size()) - 1));
     };
@@ -190,19 +258,9 @@ void writeXlsx(const Document& doc, const QString& path) {
         const double width = c + 1 < columns.size() ? std::max(4.0, (columns[c + 1] - columns[c]) / 2.0) : 14.0;
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::min(width, 60.0), nullptr);
     }
-    lxw_row_t row = 0;
-    for (const Page& p : doc.pages) {
-        std::vector<const PageItem*> texts;
-        for (const PageItem& it : p.items)
-            if (it.isText() && !it.text.trimmed().isEmpty()) texts.push_back(&it);
-        std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
-            return a->rect.top() < b->rect.top();
-        });
-        double lineTop = -1e9;
-        bool first = true;
-        for (const PageItem* it : texts) {
-            if (!first && it->rect.top() - lineTop > 1.0) { ++row; lineTop = it->rect.top(); }
-            if (first) { lineTop = it->rect.top(); first = false; }
+    for (const TextRow& r : textRows(doc)) {
+        const lxw_row_t row = lxw_row_t(r.row);
+        for (const PageItem* it : r.texts) {
             const lxw_col_t col = lxw_col_t(columnOf(anchorOf(*it)));
             double value = 0;
             bool percent = false;
@@ -214,10 +272,283 @@ void writeXlsx(const Document& doc, const QString& path) {
                 worksheet_write_string(ws, row, col, s.constData(), formatFor(it->font.bold, false, false, 0));
             }
         }
-        row += 2;
     }
     if (workbook_close(wb) != LXW_NO_ERROR) throw cannotWrite(path);
 }
+
+// The DOS code page of Lotus and Quattro files in Brazil (850, Latin 1): the upper half.
+constexpr char16_t kCp850High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
+    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// Control characters would end or break a label; a character the code page lacks becomes "?".
+QByteArray toCp850(const QString& s) {
+    QByteArray out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x20) continue;
+        if (u < 0x80) { out += char(u); continue; }
+        const char16_t* hit = std::find(std::begin(kCp850High), std::end(kCp850High), u);
+        out += hit == std::end(kCp850High) ? '?' : char(0x80 + (hit - std::begin(kCp850High)));
+    }
+    return out;
+}
+
+// Lotus 1-2-3 (WK1) and Quattro Pro for DOS (WQ1) share one record layout: type, length,
+// then the body, little-endian.
+class WorksheetFile {
+public:
+    void record(quint16 type, const QByteArray& body) {
+        put16(type);
+        put16(quint16(body.size()));
+        data_ += body;
+    }
+    const QByteArray& data() const { return data_; }
+
+    static QByteArray u16(quint16 v) {
+        QByteArray b;
+        b += char(v & 0xFF);
+        b += char(v >> 8);
+        return b;
+    }
+    static QByteArray f64(double v) {
+        quint64 bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        QByteArray b;
+        for (int i = 0; i < 8; ++i) b += char((bits >> (8 * i)) & 0xFF);
+        return b;
+    }
+
+private:
+    void put16(quint16 v) { data_ += u16(v); }
+    QByteArray data_;
+};
+
+// The column spacing of the worksheet exports: a text goes to the column under its anchor
+// (left edge, right edge or centre, as aligned), one column every 16.934 mm of the page.
+constexpr double kWorksheetColumnMm = 16.934;
+constexpr int kWorksheetRows = 8192;    // what 1-2-3 release 2 and Quattro Pro for DOS hold
+constexpr int kWorksheetColumns = 256;
+constexpr int kLabelMax = 239;          // characters in one label cell
+
+struct WorksheetCell {
+    QByteArray label;  // empty for a number
+    char prefix = '\'';
+    double value = 0;
+    quint8 format = 0;
+    int shownWidth = 0;  // characters the number shows
+};
+
+platform::AppError worksheetTooLarge(const QString& path, const QString& what) {
+    return platform::AppError(QStringLiteral("O relatório não cabe numa planilha Lotus ou Quattro (") + what +
+                              QStringLiteral("): ") + path);
+}
+
+void writeWorksheet(const Document& doc, const QString& path, bool quattro) {
+    std::map<std::pair<int, int>, WorksheetCell> cells;  // (row, column)
+    int lastRow = 0, lastCol = 0;
+    for (const TextRow& r : textRows(doc)) {
+        if (r.row >= kWorksheetRows)
+            throw worksheetTooLarge(path, QString::number(kWorksheetRows) + QStringLiteral(" linhas"));
+        struct Piece { int col; const PageItem* item; WorksheetCell cell; };
+        std::vector<Piece> pieces;
+        for (const PageItem* it : r.texts) {
+            // A box ending on a column boundary belongs to the column it covers.
+            const double a = anchorOf(*it) - (it->align == Align::Right ? 0.01 : 0.0);
+            const int col = std::clamp(int(std::floor(a / kWorksheetColumnMm)), 0, kWorksheetColumns - 1);
+            WorksheetCell c;
+            bool percent = false;
+            int decimals = 0;
+            if (parseNumber(it->text, c.value, percent, decimals)) {
+                if (percent) c.value /= 100.0;
+                const bool grouped = decimals > 0 || it->text.contains(QLatin1Char('.'));
+                const quint8 kind = percent ? 0x30 : grouped ? 0x40 : 0x00;  // percent, comma or fixed
+                c.format = quint8(kind | std::min(decimals, 15));
+                c.shownWidth = int(it->text.trimmed().size());
+                pieces.push_back({col, it, c});
+                continue;
+            }
+            c.prefix = it->align == Align::Right ? '"' : it->align == Align::Center ? '^' : '\'';
+            c.format = 0xFF;
+            const QByteArray text = toCp850(it->text);
+            for (int from = 0; from < text.size(); from += kLabelMax) {  // a long text runs on in the next cells
+                c.label = text.mid(from, kLabelMax);
+                pieces.push_back({col, it, c});
+            }
+        }
+        std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) { return x.col < y.col; });
+        for (Piece& p : pieces) {
+            // Two texts under one column: the later one takes the nearest free cell, to the left
+            // for a right-aligned text, else to the right, so that nothing is overwritten.
+            const int dir = p.item->align == Align::Right ? -1 : 1;
+            int col = -1;
+            for (int d = 0; d < 2 * kWorksheetColumns && col < 0; ++d) {
+                const int c = p.col + (d % 2 == 1 ? dir : -dir) * ((d + 1) / 2);
+                if (c >= 0 && c < kWorksheetColumns && !cells.count({r.row, c})) col = c;
+            }
+            if (col < 0) throw worksheetTooLarge(path, QString::number(kWorksheetColumns) + QStringLiteral(" colunas"));
+            cells[{r.row, col}] = p.cell;
+            lastRow = std::max(lastRow, r.row);
+            lastCol = std::max(lastCol, col);
+        }
+    }
+
+    WorksheetFile f;
+    f.record(0x0000, WorksheetFile::u16(quattro ? 0x5120 : 0x0406));  // BOF with the file's version
+    f.record(0x0006, WorksheetFile::u16(0) + WorksheetFile::u16(0) + WorksheetFile::u16(quint16(lastCol)) +
+                         WorksheetFile::u16(quint16(lastRow)));
+    std::vector<int> widths(size_t(lastCol) + 1, 9);  // 9 characters: the programs' default
+    for (const auto& [pos, c] : cells)
+        if (c.label.isEmpty()) {
+            int& w = widths[size_t(pos.second)];
+            w = std::clamp(c.shownWidth + 2, w, 40);
+        }
+    for (int c = 0; c <= lastCol; ++c)
+        f.record(0x0008, WorksheetFile::u16(quint16(c)) + QByteArray(1, char(widths[size_t(c)])));
+    for (const auto& [pos, c] : cells) {
+        const QByteArray where = QByteArray(1, char(c.format)) + WorksheetFile::u16(quint16(pos.second)) +
+                                 WorksheetFile::u16(quint16(pos.first));
+        if (c.label.isEmpty()) {
+            f.record(0x000E, where + WorksheetFile::f64(c.value));
+        } else {
+            // Quattro keeps the label's length after its prefix; 1-2-3 only ends it with a zero.
+            QByteArray body = where + c.prefix;
+            if (quattro) body += char(c.label.size());
+            f.record(0x000F, body + c.label + '\0');
+        }
+    }
+    f.record(0x0001, {});  // EOF
+    saveFile(path, f.data());
+}
+
+// RTF: every text a text box of its own at its place on the page, lines and rectangles as
+// drawing shapes, pictures as picture shapes (8 bits per pixel at 96 pixels per inch).
+class RtfWriter {
+public:
+    explicit RtfWriter(const Document& doc) : doc_(doc) { fontIndex(QStringLiteral("Arial")); }
+
+    QByteArray build() {
+        QByteArray body;
+        for (int i = 0; i < doc_.pageCount(); ++i) {
+            if (i > 0) body += "\\page\n";
+            // Each page's shapes hang on one empty paragraph of that page.
+            body += "\\pard\\plain\\f0\\fs20\n";
+            for (const PageItem& it : doc_.pages[size_t(i)].items) body += shape(it);
+            body += "\\par\n";
+        }
+        const bool landscape = doc_.pageSize.width() > doc_.pageSize.height();
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+        for (int f = 0; f < fonts_.size(); ++f)
+            out += "{\\f" + QByteArray::number(f) + "\\fnil\\fcharset0 " + escape(fonts_[f]) + ";}";
+        out += "}\n{\\colortbl;";
+        for (const QColor& c : colors_)
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+                   QByteArray::number(c.blue()) + ";";
+        out += "}\n{\\info{\\title " + escape(doc_.title) + "}{\\author " + QByteArray(platform::kProgramFile) + "}}\n";
+        out += "\\paperw" + twips(doc_.pageSize.width()) + "\\paperh" + twips(doc_.pageSize.height()) +
+               (landscape ? "\\landscape" : "") + "\\margl0\\margr0\\margt0\\margb0\\viewkind1\n";
+        return out + body + "}\n";
+    }
+
+private:
+    static QByteArray twips(double mm) { return QByteArray::number(qRound64(mm * 1440.0 / 25.4)); }
+    static QByteArray emu(double mm) { return QByteArray::number(qRound64(mm * 36000.0)); }
+    static QByteArray prop(const char* name, const QByteArray& value) {
+        return QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+    }
+    static QByteArray colorValue(const QColor& c) {  // shapes take colours as 0xBBGGRR
+        return QByteArray::number(c.red() | (c.green() << 8) | (c.blue() << 16));
+    }
+
+    static QByteArray escape(const QString& s) {
+        QByteArray out;
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u == u'\\' || u == u'{' || u == u'}') out += '\\', out += char(u);
+            else if (u >= 0x20 && u < 0x80) out += char(u);
+            else if (u >= 0x80) out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+        return out;
+    }
+
+    int fontIndex(const QString& family) {
+        const int i = int(fonts_.indexOf(family));
+        if (i >= 0) return i;
+        fonts_ << family;
+        return int(fonts_.size()) - 1;
+    }
+    int colorIndex(const QColor& c) {
+        const auto it = std::find(colors_.begin(), colors_.end(), c);
+        if (it != colors_.end()) return int(it - colors_.begin()) + 1;
+        colors_.push_back(c);
+        return int(colors_.size());
+    }
+
+    QByteArray shapeStart(const QRectF& r, int type) {
+        ++id_;
+        return "{\\shp{\\*\\shpinst\\shpleft" + twips(r.left()) + "\\shptop" + twips(r.top()) + "\\shpright" +
+               twips(r.right()) + "\\shpbottom" + twips(r.bottom()) +
+               "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" +
+               QByteArray::number(id_) + "\\shplid" + QByteArray::number(1024 + id_) +
+               prop("shapeType", QByteArray::number(type));
+    }
+
+    QByteArray shape(const PageItem& it) {
+        switch (it.kind) {
+        case PageItem::Kind::Text: {
+            const char* align = it.align == Align::Left ? "\\ql" : it.align == Align::Right ? "\\qr" : "\\qc";
+            // The reader measures the text with its own metrics: room on the side away from
+            // the alignment keeps a text that just fits from wrapping out of sight.
+            const double room = std::max(3.0, it.rect.width() * 0.1);
+            QRectF box = it.rect;
+            if (it.align != Align::Left) box.setLeft(std::max(0.0, box.left() - room));
+            if (it.align != Align::Right) box.setRight(box.right() + room);
+            if (it.align == Align::Center) box.moveCenter(QPointF(it.rect.center().x(), box.center().y()));
+            return shapeStart(box, 202) + prop("fFilled", "0") + prop("fLine", "0") + prop("dxTextLeft", "0") +
+                   prop("dyTextTop", "0") + prop("dxTextRight", "0") + prop("dyTextBottom", "0") +
+                   prop("WrapText", "2") + prop("fFitShapeToText", "0") + "{\\shptxt\\pard\\plain" + align +
+                   "\\f" + QByteArray::number(fontIndex(physicalFamily(it.font.family))) + "\\fs" +
+                   QByteArray::number(qRound(it.font.size * 2)) + (it.font.bold ? "\\b" : "") +
+                   (it.font.italic ? "\\i" : "") + "\\cf" + QByteArray::number(colorIndex(it.color)) + ' ' +
+                   escape(it.text) + "\\par}}}\n";
+        }
+        case PageItem::Kind::Line:
+            return shapeStart(it.rect, 20) + prop("lineColor", colorValue(it.color)) +
+                   prop("lineWidth", emu(it.penWidth)) + "}}\n";
+        case PageItem::Kind::Rect:
+            return shapeStart(it.rect, 1) + prop("fFilled", it.fill.isValid() ? "1" : "0") +
+                   (it.fill.isValid() ? prop("fillColor", colorValue(it.fill)) : QByteArray()) +
+                   prop("fLine", it.penWidth > 0 ? "1" : "0") + prop("lineColor", colorValue(it.color)) +
+                   prop("lineWidth", emu(it.penWidth)) + "}}\n";
+        case PageItem::Kind::Image: {
+            const QSize px(std::max(1, qRound(it.rect.width() / 25.4 * 96)),
+                           std::max(1, qRound(it.rect.height() / 25.4 * 96)));
+            const QImage img = it.image.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(QImage::Format_Indexed8);
+            const QByteArray pict = "{\\pict\\pngblip\\picw" + QByteArray::number(img.width()) + "\\pich" +
+                                    QByteArray::number(img.height()) + "\\picwgoal" + twips(it.rect.width()) +
+                                    "\\pichgoal" + twips(it.rect.height()) + '\n' + pngOf(img).toHex() + '}';
+            return shapeStart(it.rect, 75) + prop("fLine", "0") + prop("pib", pict) + "}}\n";
+        }
+        }
+        return {};
+    }
+
+    const Document& doc_;
+    QStringList fonts_;
+    std::vector<QColor> colors_;
+    int id_ = 0;
+};
 
 }  // namespace
 
@@ -227,7 +558,11 @@ const std::vector<FormatInfo>& exportFormats() {
         {ExportFormat::Png, QStringLiteral("Imagem PNG, uma por página (*.png)"), QStringLiteral("png")},
         {ExportFormat::Jpeg, QStringLiteral("Imagem JPEG, uma por página (*.jpg)"), QStringLiteral("jpg")},
         {ExportFormat::Html, QStringLiteral("Página HTML, uma por página (*.html)"), QStringLiteral("html")},
+        {ExportFormat::Xhtml, QStringLiteral("Página XHTML, uma por página (*.xhtml)"), QStringLiteral("xhtml")},
         {ExportFormat::Xlsx, QStringLiteral("Planilha Excel (*.xlsx)"), QStringLiteral("xlsx")},
+        {ExportFormat::Lotus, QStringLiteral("Planilha Lotus 1-2-3 (*.wk1)"), QStringLiteral("wk1")},
+        {ExportFormat::Quattro, QStringLiteral("Planilha Quattro Pro (*.wq1)"), QStringLiteral("wq1")},
+        {ExportFormat::Rtf, QStringLiteral("Documento RTF (*.rtf)"), QStringLiteral("rtf")},
         {ExportFormat::Text, QStringLiteral("Texto para impressora matricial (*.txt)"), QStringLiteral("txt")},
         {ExportFormat::Archive, QStringLiteral("Arquivo de relatório (*.raf)"), QStringLiteral("raf")},
     };
@@ -332,16 +667,13 @@ QStringList exportDocument(const Document& doc, ExportFormat format, const QStri
     case ExportFormat::Pdf: writePdf(doc, path); written << path; break;
     case ExportFormat::Png: writePictures(doc, path, "PNG", written); break;
     case ExportFormat::Jpeg: writePictures(doc, path, "JPG", written); break;
-    case ExportFormat::Html: writeHtml(doc, path, written); break;
+    case ExportFormat::Html: writeHtml(doc, path, false, written); break;
+    case ExportFormat::Xhtml: writeHtml(doc, path, true, written); break;
     case ExportFormat::Xlsx: writeXlsx(doc, path); written << path; break;
-    case ExportFormat::Text: {
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path);
-        f.write(toPlainText(doc).toUtf8() + "\n");
-        if (!f.commit()) throw cannotWrite(path);
-        written << path;
-        break;
-    }
+    case ExportFormat::Lotus: writeWorksheet(doc, path, false); written << path; break;
+    case ExportFormat::Quattro: writeWorksheet(doc, path, true); written << path; break;
+    case ExportFormat::Rtf: saveFile(path, RtfWriter(doc).build()); written << path; break;
+    case ExportFormat::Text: saveFile(path, toPlainText(doc).toUtf8() + "\n"); written << path; break;
     case ExportFormat::Archive: doc.saveToFile(path); written << path; break;
     }
     return written;

@@ -1,6 +1,7 @@
 #pragma once
-// The report's output devices besides the screen: PDF, pictures per page, HTML pages,
-// spreadsheet, plain text for character printers, the report archive, and the printer.
+// The report's output devices besides the screen: PDF, pictures per page, HTML and XHTML
+// pages, spreadsheets (XLSX, Lotus WK1, Quattro WQ1), RTF with text boxes, plain text for
+// character printers, the report archive, and the printer.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -11,7 +12,7 @@ class QPrinter;
 
 namespace report {
 
-enum class ExportFormat { Pdf, Png, Jpeg, Html, Xlsx, Text, Archive };
+enum class ExportFormat { Pdf, Png, Jpeg, Html, Xhtml, Xlsx, Lotus, Quattro, Rtf, Text, Archive };
 
 struct FormatInfo {
     ExportFormat format;
@@ -24,7 +25,7 @@ const std::vector<FormatInfo>& exportFormats();
 const FormatInfo& formatInfo(ExportFormat f);
 
 // Writes `doc` to `path` in `format`; returns the files written (one per page for pictures
-// and HTML: "Report.png", "Report2.png"...). Throws platform::AppError when a file cannot be
+// and HTML or XHTML: "Report.png", "Report2.png"...). Throws platform::AppError when a file cannot be
 // written.
 QStringList exportDocument(const Document& doc, ExportFormat format, const QString& path);
 

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -73,6 +75,10 @@ double lineHeightMm(const FontSpec& spec) {
     return pxToMm(metrics(spec).height());
 }
 
+double ascentMm(const FontSpec& spec) {
+    return pxToMm(metrics(spec).ascent());
+}
+
 QString fitToWidth(const FontSpec& spec, const QString& text, double widthMm) {
     const QFontMetricsF& fm = metrics(spec);
     const double limit = widthMm * kMeasureDpi / 25.4 + 0.01;
@@ -83,6 +89,18 @@ QString fitToWidth(const FontSpec& spec, const QString& text, double widthMm) {
         if (fm.horizontalAdvance(text.left(mid)) <= limit) lo = mid; else hi = mid;
     }
     return text.left(lo);
+}
+
+FontSpec fontToFit(const FontSpec& spec, const QString& text, double widthMm) {
+    FontSpec f = spec;
+    double w = textWidthMm(f, text);
+    // Widths scale with the size; a step of a tenth more covers what the scaling misses.
+    while (w > widthMm + 0.01 && f.size > 1.0) {
+        const double scaled = std::floor(f.size * widthMm / w * 10.0) / 10.0;
+        f.size = std::max(1.0, std::min(scaled, f.size - 0.1));
+        w = textWidthMm(f, text);
+    }
+    return f;
 }
 
 QStringList wrapToWidth(const FontSpec& spec, const QString& text, double widthMm) {

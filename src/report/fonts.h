@@ -17,9 +17,14 @@ QFont toQFont(const FontSpec& spec);
 
 double textWidthMm(const FontSpec& spec, const QString& text);
 double lineHeightMm(const FontSpec& spec);
+double ascentMm(const FontSpec& spec);
 
 // The longest start of `text` that fits into `widthMm`.
 QString fitToWidth(const FontSpec& spec, const QString& text, double widthMm);
+
+// `spec`, or a smaller size of it at which `text` fits into `widthMm` (sizes in tenths of a
+// point, no smaller than 1 pt).
+FontSpec fontToFit(const FontSpec& spec, const QString& text, double widthMm);
 
 // Words of `text` broken into lines no wider than `widthMm` (a word longer than the
 // width stands alone and is cut).

@@ -63,7 +63,8 @@ public:
     bool isVisible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
 
-    // Moves down (or up) by as much as `other`, in the same container, grew (or shrank).
+    // Keeps its design distance below `other`, in the same container, as `other` grows or
+    // shrinks. Below a sub-report it also clears the sub-reports standing beside that one.
     Element* shiftRelativeTo() const { return shiftTo_; }
     void setShiftRelativeTo(Element* other) { shiftTo_ = other; }
 
@@ -310,7 +311,8 @@ public:
     // Each group starts on a new page (never leaving a blank first page).
     bool newPage() const { return newPage_; }
     Group& setNewPage(bool on) { newPage_ = on; return *this; }
-    // The header is printed again at the top of each further page of the group (default on).
+    // The header is printed again at the top of each further page of the group (default on);
+    // never a header that holds a sub-report.
     bool reprintHeader() const { return reprint_; }
     Group& setReprintHeader(bool on) { reprint_ = on; return *this; }
     // A group that does not fit on the rest of the page but fits on a fresh one starts there.

@@ -9,8 +9,8 @@ using Descricao = DescricaoDialogo (*)();
 
 // By row of the table list; a table whose dialog this build lacks has no entry.
 constexpr std::array<Descricao, kLinhasQuadros.size()> kDescricoes{{
-    &DescricaoFrmQuadro1, &DescricaoFrmQuadro2, &DescricaoFrmQuadro3, &DescricaoFrmQuadro4, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr,
+    &DescricaoFrmQuadro1, &DescricaoFrmQuadro2, &DescricaoFrmQuadro3, &DescricaoFrmQuadro4, &DescricaoFrmQuadro5,
+    &DescricaoFrmQuadro51, &DescricaoFrmQuadro6, nullptr, nullptr, nullptr,
 }};
 
 }  // namespace

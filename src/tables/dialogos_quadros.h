@@ -6,3 +6,6 @@ DescricaoDialogo DescricaoFrmQuadro1();
 DescricaoDialogo DescricaoFrmQuadro2();
 DescricaoDialogo DescricaoFrmQuadro3();
 DescricaoDialogo DescricaoFrmQuadro4();
+DescricaoDialogo DescricaoFrmQuadro5();
+DescricaoDialogo DescricaoFrmQuadro51();
+DescricaoDialogo DescricaoFrmQuadro6();

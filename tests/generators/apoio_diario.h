@@ -44,6 +44,15 @@ private:
     std::unique_ptr<Tdm> modulo_;
 };
 
+// Lets the journal hold entries without an amount, as the suite's own databases may.
+inline void AceitaValorNulo(TempYearDb& db)
+{
+    for (const char* coluna : {"DEBIT", "CREDI"}) {
+        db.exec(QStringLiteral("ALTER TABLE CONDIA_TCE ALTER COLUMN %1 DROP NOT NULL").arg(QLatin1String(coluna)));
+        db.exec(QStringLiteral("ALTER TABLE CONDIA_TCE ALTER COLUMN %1 DROP DEFAULT").arg(QLatin1String(coluna)));
+    }
+}
+
 // A small journal for table 1 whose figures are worked out by hand in the tests: every detail
 // line, the excluded codes and accounts, a code with only a collection, a revenue without a
 // name in the register, and an entry after 31/03/2013.

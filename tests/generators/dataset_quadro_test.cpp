@@ -123,3 +123,58 @@ TEST(DataSQL, DayMonthYearBetweenApostrophes)
 }
 
 }  // namespace
+
+namespace {
+
+// Shares and percentages rounded as Arredonda rounds the binary quotient: a half cent that the
+// double holds as 0.00499... is dropped, as the suite's other modules drop it.
+TEST(Centavos, SharesAndPercentagesToTheCent)
+{
+    EXPECT_EQ(EmCentavos(0.29), 29);
+    EXPECT_EQ(EmCentavos(-1234567.89), -123456789);
+    EXPECT_EQ(EmReais(29), 0.29);
+    const struct {
+        Centavos valor;
+        int percentual;
+        Centavos esperado;
+    } parcelas[] = {{1002, 25, 250}, {-1002, 25, -250}, {18002, 25, 4501}, {310000, 60, 186000}, {1, 60, 1}, {0, 25, 0}};
+    for (const auto& p : parcelas) {
+        SCOPED_TRACE(p.valor);
+        EXPECT_EQ(Parcela(p.valor, p.percentual), p.esperado);
+    }
+
+    static const CampoLayout layout[] = {{"PER", ds::FieldType::Float}};
+    ds::Dataset cds;
+    PreparaDataset(cds, layout);
+    cds.append();
+    ds::Field& per = cds.fieldByName("PER");
+    const struct {
+        Centavos valor, base;
+        const char* esperado;  // empty: Null
+    } percentuais[] = {
+        {15, 20000, "0.07"},        // 0.075 %: binary 0.15 / 200 * 100 reads 0.0749...
+        {-15, 20000, "-0.07"},
+        {15, -20000, "-0.07"},
+        {148000, 205000, "72.20"},
+        {1, 300000000, "0.00"},     // no "-0.00" either
+        {-1, 300000000, "0.00"},
+        {205000, 205000, "100.00"},
+        {100, 3, "3333.33"},
+        {500, 0, ""},
+        {0, 0, ""},
+    };
+    for (const auto& p : percentuais) {
+        SCOPED_TRACE(std::to_string(p.valor) + "/" + std::to_string(p.base));
+        per.setAsFloat(-1);
+        DefinePercentualCentavos(per, p.valor, p.base);
+        EXPECT_EQ(per.isNull() ? QString() : QString::number(per.asFloat(), 'f', 2), p.esperado);
+    }
+}
+
+TEST_F(ComDataset, SomaCentavosAddsExactCents)
+{
+    EXPECT_EQ(SomaCentavos(cds, "SEQ = 0061", {"VALOR", "PER"}), (std::vector<Centavos>{3030, 0}));
+    EXPECT_EQ(SomaCentavos(cds, "CATEC <> '3.1.90.11*'", {"VALOR"}), (std::vector<Centavos>{2520}));
+}
+
+}  // namespace

@@ -145,3 +145,23 @@ TEST_F(DumpTable, NoPdfIsWrittenWhenTheArgumentsAreBad)
     EXPECT_EQ(s.status, 1);
     EXPECT_FALSE(QFileInfo::exists(pasta.filePath("x.pdf")));
 }
+
+// Every forecast of a revenue code left without its amount: the print stops, naming the line,
+// and prints nothing, neither the table nor its report.
+TEST(DumpTableSemValor, AnAmountTheJournalLeavesEmptyStopsThePrint)
+{
+    BaseDiario base;
+    AceitaValorNulo(base.db());
+    DiarioQuadro1(base);
+    base.db().exec("UPDATE CONDIA_TCE SET DEBIT = NULL WHERE CODRE = '17220101' AND BALCO LIKE '5211%'");
+    base.db().closeAdmin();
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("q1.pdf");
+    const Saida s = dump({"--ini", base.db().iniPath(), "--table", "1", "--end", "31/03/2013", "--pdf", pdf});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_TRUE(s.err.contains("Quadro 1, parte 1, linha 41, RECEITA 17220101: o Diário AUDESP contém "
+                               "lançamentos sem valor (PREVISAO vazio)"))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}

@@ -139,17 +139,22 @@ TEST_F(Quadro4Test, FlagsInThousandsOfReais)
               }));
 }
 
-// The journal's account key may be longer than the table's field: the three queries of a line
-// still meet on one row.
-TEST_F(Quadro4Test, AccountKeyLongerThanItsField)
+// An account key longer than the table's field would be cut and merge with another account's
+// row: the run stops, naming the field and the account.
+TEST_F(Quadro4Test, AccountKeyLongerThanItsFieldStopsTheRun)
 {
     base.db().exec("ALTER TABLE CONDIA_TCE ALTER COLUMN CONTA TYPE VARCHAR(20)");
-    lanca(1, "111110100", 1, "123456789012345", "05", "220", "001", 10.00, 0);
-    lanca(1, "111110100", 4, "123456789012345", "05", "220", "001", 5.00, 0);
-    lanca(1, "111110100", 4, "123456789012345", "05", "220", "001", 0, 2.00);
-    gera();
-    EXPECT_EQ(LinhasDataset(cds, {"SEQ", "CONTA", "SALDO_ANT", "ENTRADAS", "SAIDAS", "SALDO", "TIPO"}),
-              (std::vector<std::string>{"1|123456789012|10.00|5.00|2.00|13.00|D"}));
+    lanca(1, "111110100", 1, "123456789012", "05", "220", "001", 10.00, 0);
+    lanca(1, "111110100", 1, "1234567890123", "05", "220", "001", 7.00, 0);
+    try {
+        gera();
+        FAIL() << "the run went through";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.message().startsWith("Quadro 4, parte 1, linha 1, ")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(
+            "CONTA 1234567890123: o código '1234567890123' não cabe no campo CONTA (12 caracteres)"))
+            << e.message().toStdString();
+    }
 }
 
 // The snapshot holds the structure only, whatever the run adds; it is written before any query.

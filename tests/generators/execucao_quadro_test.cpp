@@ -149,6 +149,32 @@ TEST_F(ImpressaoQuadro1, AnErrorInTheGeneratorStillFreesTheWaitWindow)
     EXPECT_EQ(registro.eventos, (QStringList{"mostra", "libera"}));
 }
 
+// A table may ask for its period only once the wait window is up and its datasets are emptied
+// (table 5's dialog); the others set it before.
+TEST_F(ImpressaoQuadro1, ThePeriodWaitsForTheWaitWindowWhenTheTableAsks)
+{
+    class Observa : public AcompanhamentoImpressao {
+    public:
+        void mostraAguarde() override { periodo = TEnsinoQ1::DataFinalSQL; }
+        QString periodo;
+    };
+    for (bool depois : {false, true}) {
+        SCOPED_TRACE(depois);
+        QuadroRegistrado q = *quadro;
+        q.aguardeAntesDaVerificacao = false;
+        q.parametrosAposAguarde = depois;
+        QString vistoNaGeracao;
+        q.gera = [&](std::span<ds::Dataset* const>) { vistoNaGeracao = TEnsinoQ1::DataFinalSQL; };
+        TEnsinoQ1::DataFinalSQL = "anterior";
+        Observa observa;
+        ds::Dataset* d[] = {&cdsQ1};
+        ASSERT_EQ(ExecutaImpressao(q, d, {QDate(2013, 1, 1), QDate(2013, 3, 31), 1}, observa),
+                  ResultadoImpressao::Gerado);
+        EXPECT_EQ(observa.periodo, depois ? "anterior" : "'31.03.2013'");
+        EXPECT_EQ(vistoNaGeracao, "'31.03.2013'");
+    }
+}
+
 TEST(PreparaExibicao, TakesTheYearAndTheTable2Option)
 {
     BaseDiario base;

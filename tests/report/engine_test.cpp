@@ -5,8 +5,11 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "report/engine.h"
+#include "report/export.h"
 #include "report/fonts.h"
 #include "report/report.h"
 
@@ -300,6 +303,80 @@ TEST(SubReports, SideBySideAndARegionMovingWithTheRightOne) {
     EXPECT_NEAR(p.firstText(S("txt"))->rect.top(), top + 8 + 25 + 10 + 2, 1e-6);
 }
 
+// Two side-by-side sub-reports of n rows of 5 mm under a header; a region designed 1 mm under
+// them, naming one of them. Whichever prints taller, the region stands 1 mm under it.
+TEST(SubReports, ARegionUnderSideBySideSubReportsClearsTheTallerOne) {
+    const struct {
+        int left, right;
+        bool namesRight;
+    } cases[] = {{2, 6, true}, {6, 2, true}, {6, 2, false}, {2, 6, false}, {3, 3, true}, {0, 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " left, " << c.right << " right, names right " << c.namesRight);
+        TablePipeline left({S("T")}), right({S("T")});
+        for (int i = 0; i < c.left; ++i) left.addRow({S("L%1").arg(i)});
+        for (int i = 0; i < c.right; ++i) right.addRow({S("R%1").arg(i)});
+        TablePipeline main = rowsOf({{S("5"), S("x"), S("c1"), 1.0}});
+        Report r(&main);
+        Group& g = r.addGroup(S("q"), S("GRP"));
+        Band& h = g.header();
+        h.setHeight(12);
+        h.setDynamic(true);
+        auto& subL = h.addSubReport(S("subL"), {0, 0, 140, 5}, left);
+        subL.body().detail().setHeight(5);
+        subL.body().detail().addDBText(S("lt"), {2, 0, 40, 4}, S("T"));
+        auto& subR = h.addSubReport(S("subR"), {152, 0, 126, 5}, right);
+        subR.body().detail().setHeight(5);
+        subR.body().detail().addDBText(S("rt"), {2, 0, 40, 4}, S("T"));
+        auto& region = h.addRegion(S("heads"), {0, 6, 278, 6});
+        region.addLabel(S("colHead"), {100, 0, 40, 4}, S("Valor"));
+        region.setShiftRelativeTo(c.namesRight ? &subR : &subL);
+        r.detail().setHeight(4);
+        r.detail().addDBText(S("txt"), {0, 0, 20, 4}, S("TXT"));
+
+        const Page p = layout(r).pages.at(0);
+        const double top = 6.35, taller = 5.0 * std::max(c.left, c.right);
+        EXPECT_NEAR(p.firstText(S("colHead"))->rect.top(), top + taller + 1, 1e-6);
+        for (const char* e : {"lt", "rt"})
+            for (const PageItem* t : p.textsOf(S(e))) EXPECT_LE(t->rect.bottom(), p.firstText(S("colHead"))->rect.top() + 1e-6);
+        EXPECT_NEAR(p.firstText(S("txt"))->rect.top(), top + taller + 1 + 6, 1e-6);
+    }
+}
+
+// A header that holds sub-reports is printed once, however many pages its group fills; a
+// header without one (the same group otherwise) is printed again on every page.
+TEST(SubReports, AGroupHeaderHoldingASubReportIsNotPrintedAgain) {
+    for (bool withSubReport : {true, false}) {
+        SCOPED_TRACE(withSubReport);
+        TablePipeline parts({S("T")});
+        for (int i = 0; i < 3; ++i) parts.addRow({S("P%1").arg(i)});
+        TablePipeline rows = manyRows(100);
+        Report r(&rows);
+        addFrame(r);
+        Group& g = r.addGroup(S("q"), S("GRP"));
+        ASSERT_TRUE(g.reprintHeader());
+        g.header().setHeight(8);
+        g.header().setDynamic(true);
+        g.header().addLabel(S("colHeads"), {0, 0, 50, 4}, S("Valor"));
+        if (withSubReport) {
+            auto& sub = g.header().addSubReport(S("sub"), {0, 4, 100, 4}, parts);
+            sub.body().detail().setHeight(4);
+            sub.body().detail().addDBText(S("part"), {0, 0, 40, 4}, S("T"));
+        }
+        r.detail().setHeight(4);
+        r.detail().addDBText(S("txt"), {0, 0, 50, 4}, S("TXT"));
+        const Document d = layout(r);
+        ASSERT_GE(d.pageCount(), 3);
+        for (int i = 0; i < d.pageCount(); ++i) {
+            const int expected = (i == 0 || !withSubReport) ? 1 : 0;
+            EXPECT_EQ(countTexts(d.pages[i], S("colHeads")), expected) << "page " << i;
+            EXPECT_EQ(countTexts(d.pages[i], S("part")), withSubReport ? 3 * expected : 0) << "page " << i;
+        }
+        EXPECT_EQ(countAll(d, S("txt")), 100);
+        // Without the reprinted header the later pages' rows start right under the page header.
+        if (withSubReport) EXPECT_NEAR(d.pages[1].textsOf(S("txt"))[0]->rect.top(), 6.35 + 20, 1e-6);
+    }
+}
+
 TEST(NoData, EmptyPipelinePrintsHeaderFooterAndTheMessage) {
     TablePipeline rows({S("GRP")});
     Report r(&rows);
@@ -382,6 +459,64 @@ TEST(Texts, NegativeAmountWithoutSignFormat) {
     const Document d = layout(r);
     EXPECT_EQ(d.pages[0].firstText(S("v"))->text, S("12,50"));
     EXPECT_EQ(d.pages[0].firstText(S("w"))->text, S("-12,50"));
+}
+
+// An amount is never cut to its box: wider than the box, it is drawn smaller until it fits.
+// Amounts stored as texts (tables 8 and 9) count as amounts; other texts are still cut.
+TEST(Texts, AnAmountTooWideForItsBoxIsDrawnSmallerNeverCut) {
+    TablePipeline rows({S("V"), S("T"), S("P"), S("C")});
+    rows.addRow({-1000000000.0, S("-1.234.567.890,12"), S("123.456.789,00 %"), S("1112.02.00.00 - IPTU")});
+    Report r(&rows);
+    const FontSpec font = FontSpec{}.withSize(9).withBold();
+    Band& b = r.detail();
+    b.setHeight(4);
+    b.addDBText(S("valor"), {0, 0, 20, 4}, S("V"), font, Align::Right, S("#,0.00;-#,0.00"));
+    b.addDBText(S("texto"), {30, 0, 20, 4}, S("T"), font, Align::Right);
+    b.addDBText(S("pct"), {60, 0, 20, 4}, S("P"), font, Align::Right);
+    b.addDBText(S("codigo"), {90, 0, 20, 4}, S("C"), font);
+    b.addDBText(S("cabe"), {120, 0, 20, 4}, S("V"), font, Align::Right, S("0"));
+    r.summary().setHeight(4);
+    r.summary().addDBCalc(S("soma"), {0, 0, 20, 4}, S("V"), font, Align::Right, S("#,0.00;-#,0.00"));
+    const Document d = layout(r);
+    const Page& p = d.pages[0];
+
+    const struct {
+        const char* element;
+        const char* text;
+        bool detail;
+    } amounts[] = {{"valor", "-1.000.000.000,00", true}, {"soma", "-1.000.000.000,00", false},
+                   {"texto", "-1.234.567.890,12", true}, {"pct", "123.456.789,00 %", true}};
+    for (const auto& c : amounts) {
+        SCOPED_TRACE(c.element);
+        ASSERT_GT(textWidthMm(font, S(c.text)), 20.0);  // it would not fit at the design size
+        const PageItem* it = p.firstText(S(c.element));
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(it->text, S(c.text));
+        EXPECT_LT(it->font.size, font.size);
+        EXPECT_GE(it->font.size, 1.0);
+        EXPECT_LE(textWidthMm(it->font, it->text), 20.0 + 0.01);
+        EXPECT_DOUBLE_EQ(it->rect.width(), 20.0);  // in its own column
+        if (c.detail) {  // on the line of the amount that fits
+            const PageItem* cabe = p.firstText(S("cabe"));
+            EXPECT_NEAR(it->rect.top() + ascentMm(it->font), cabe->rect.top() + ascentMm(cabe->font), 1e-6);
+        }
+        EXPECT_TRUE(it->font.bold);
+    }
+    const PageItem* codigo = p.firstText(S("codigo"));
+    ASSERT_NE(codigo, nullptr);
+    EXPECT_LT(codigo->text.size(), S("1112.02.00.00 - IPTU").size());
+    EXPECT_EQ(codigo->font, font);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("amounts.pdf"));
+    exportDocument(d, ExportFormat::Pdf, pdf);
+    QProcess pdftotext;
+    pdftotext.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_EQ(text.count(S("-1.000.000.000,00")), 2) << text.toStdString();
+    for (const char* t : {"-1.234.567.890,12", "123.456.789,00 %"})
+        EXPECT_TRUE(text.contains(S(t))) << t << "\n" << text.toStdString();
 }
 
 TEST(Images, CentredWithAspectKept) {

@@ -106,6 +106,32 @@ TEST_F(Table1Output, HtmlPagesLinkedBothWays) {
     EXPECT_TRUE(p1.contains(S("data:image/png;base64,")));
 }
 
+// XHTML read back by libxml2: well-formed on every page, the same links as HTML, and the
+// report's texts and amounts in the document's text.
+TEST_F(Table1Output, XhtmlPagesWellFormedAndLinkedLikeHtml) {
+    const Document doc = layout(rel.relatorio());
+    const QStringList files = exportDocument(doc, ExportFormat::Xhtml, path("Report.xhtml"));
+    ASSERT_EQ(files, (QStringList{path("Report.xhtml"), path("Report2.xhtml")}));
+    for (const QString& f : files) run(S("xmllint"), {S("--noout"), f});  // fails the test when not well-formed
+    auto links = [](const QString& f) {
+        return run(S("xmllint"), {S("--xpath"), S("concat(//*[local-name()='a']/@href,' ',//*[local-name()='a'])"), f})
+            .trimmed();
+    };
+    EXPECT_EQ(links(files[0]), S("Report2.xhtml >>"));
+    EXPECT_EQ(links(files[1]), S("Report.xhtml <<"));
+    const QString ns = run(S("xmllint"), {S("--xpath"), S("namespace-uri(/*)"), files[0]});
+    EXPECT_EQ(ns.trimmed(), S("http://www.w3.org/1999/xhtml"));
+    auto text = [](const QString& f) {
+        return run(S("xmllint"), {S("--xpath"), S("string(/*)"), f}).replace(QChar(0xA0), QLatin1Char(' '));
+    };
+    const QString p1 = text(files[0]), p2 = text(files[1]);
+    for (const char* t : {"Receitas de Impostos", "PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE", "1.500.000,00",
+                          "401.234,56", "TOTAL DE RECEITAS", "Página 1 de 2"})
+        EXPECT_TRUE(p1.contains(S(t))) << t;
+    for (const char* t : {"B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", "-96.000,00"}) EXPECT_TRUE(p2.contains(S(t))) << t;
+    EXPECT_TRUE(run(S("xmllint"), {S("--xpath"), S("count(//*[local-name()='img'])"), files[0]}).toInt() >= 1);
+}
+
 TEST_F(Table1Output, SpreadsheetWithNumbersAndOurProperties) {
     const Document doc = layout(rel.relatorio());
     const QString xlsx = path("Report.xlsx");
@@ -179,4 +205,44 @@ TEST(Exports, UnwritableFileIsAnErrorNamingIt) {
             EXPECT_TRUE(e.message().contains(bad + f.extension)) << e.message().toStdString();
         }
     }
+}
+
+// Texts come from the database: markup characters and a stray control character must not
+// break the XML, and every printable character stays.
+TEST(Exports, XhtmlKeepsOddTextsWellFormed) {
+    TablePipeline rows({S("T")});
+    rows.addRow({S("P&D <b>\"x\"</b> 'y' \x01" "fim")});
+    Report r(&rows);
+    r.detail().setHeight(4);
+    r.detail().addDBText(S("t"), {0, 0, 120, 4}, S("T"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(S("Odd.xhtml"));
+    exportDocument(layout(r), ExportFormat::Xhtml, file);
+    const QString text = run(S("xmllint"), {S("--xpath"), S("string(//*[local-name()='div'][@class='page'])"), file});
+    EXPECT_EQ(text.simplified().replace(QChar(0xA0), QLatin1Char(' ')), S("P&D <b>\"x\"</b> 'y' fim"));
+}
+
+// A report longer than a Lotus or Quattro worksheet is refused by name, not cut short.
+TEST(Exports, WorksheetRefusesMoreRowsThanItHolds) {
+    Document d;
+    d.pages.emplace_back();
+    for (int i = 0; i < 8193; ++i) {
+        PageItem it;
+        it.rect = QRectF(0, 2.0 * i, 20, 2);
+        it.text = QString::number(i);
+        d.pages[0].items.push_back(it);
+    }
+    QTemporaryDir dir;
+    for (ExportFormat f : {ExportFormat::Lotus, ExportFormat::Quattro}) {
+        const QString file = dir.filePath(S("Long.") + formatInfo(f).extension);
+        try {
+            exportDocument(d, f, file);
+            ADD_FAILURE() << "no error for " << file.toStdString();
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.message().contains(S("8192 linhas"))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    d.pages[0].items.pop_back();  // 8192 rows fit
+    EXPECT_EQ(exportDocument(d, ExportFormat::Lotus, dir.filePath(S("Full.wk1"))).size(), 1);
 }

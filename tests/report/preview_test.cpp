@@ -208,6 +208,42 @@ TEST(Preview, ExportDialogProposesPdfAndFollowsTheFormat) {
     EXPECT_TRUE(QFile::exists(dir.filePath(S("Saida2.png"))));
 }
 
+// The format choice offers XHTML beside HTML and the worksheet and RTF formats; each, chosen in
+// the dialog, proposes its extension and writes its file(s).
+TEST(Preview, ExportDialogOffersXhtmlWorksheetsAndRtf) {
+    Fixture f(2);
+    PreviewWindow w(layout(f.report));
+    QTemporaryDir dir;
+    const struct { ExportFormat format; const char* proposed; QStringList written; } cases[] = {
+        {ExportFormat::Xhtml, "/Report.xhtml", {S("Saida.xhtml"), S("Saida2.xhtml")}},
+        {ExportFormat::Lotus, "/Report.wk1", {S("Saida.wk1")}},
+        {ExportFormat::Quattro, "/Report.wq1", {S("Saida.wq1")}},
+        {ExportFormat::Rtf, "/Report.rtf", {S("Saida.rtf")}},
+    };
+    for (const auto& c : cases) {
+        QString proposed;
+        QStringList offered;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            auto* format = dlg->findChild<QComboBox*>();
+            for (int i = 0; i < format->count(); ++i) offered << format->itemText(i);
+            format->setCurrentIndex(format->findData(int(c.format)));
+            auto* file = dlg->findChild<QLineEdit*>();
+            proposed = file->text();
+            file->setText(dir.filePath(c.written.front()));
+            dlg->accept();
+        });
+        w.exportDialog();
+        SCOPED_TRACE(c.proposed);
+        EXPECT_TRUE(proposed.endsWith(S(c.proposed))) << proposed.toStdString();
+        for (const QString& name : c.written) EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+        const qsizetype html = offered.indexOf(formatInfo(ExportFormat::Html).description);
+        ASSERT_GE(html, 0);
+        EXPECT_EQ(offered.value(html + 1), formatInfo(ExportFormat::Xhtml).description);
+    }
+}
+
 TEST(Preview, PrintsEveryPageToThePrinter) {
     Fixture f(3);
     PreviewWindow w(layout(f.report));

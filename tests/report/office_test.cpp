@@ -1,0 +1,249 @@
+// The worksheet and RTF exports read back by an independent reader, LibreOffice: each test
+// converts a handful of files with its own profile in a temporary folder.
+#include <gtest/gtest.h>
+
+#include "qstring_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <cmath>
+
+#include "quadro1_fixture.h"
+#include "report/engine.h"
+#include "report/export.h"
+#include "tables/quadro1_report.h"
+
+using namespace report;
+using fixture::S;
+
+namespace {
+
+// Converts `file` with LibreOffice through `inFilter` to `to` ("csv:...", "pdf") and returns
+// the converted file, empty on failure (the failure already reported).
+QString convert(const QTemporaryDir& dir, const QString& file, const QString& inFilter, const QString& to) {
+    const QString out = dir.filePath(S("converted"));
+    QProcess p;
+    p.start(S("soffice"), {S("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(S("profile"))).toString(),
+                           S("--headless"),
+                           S("--norestore"), S("--infilter=") + inFilter, S("--convert-to"), to, S("--outdir"), out,
+                           file});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "soffice failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    const QString ext = to.section(QLatin1Char(':'), 0, 0);
+    const QString result = QDir(out).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + ext);
+    if (!QFile::exists(result))
+        ADD_FAILURE() << "LibreOffice read nothing from " << file.toStdString() << ": "
+                      << p.readAllStandardOutput().toStdString();
+    return result;
+}
+
+// CSV with the cells' values, not as shown: a number comes out as a bare number, a text as text.
+const QString kCsvValues = S("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false");
+
+using Grid = std::vector<QStringList>;
+
+Grid readCsv(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    Grid rows(1);
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') { field += c; ++i; }
+            else if (c == u'"') quoted = false;
+            else field += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            rows.back() << field; field.clear();
+        } else if (c == u'\n') {
+            rows.back() << field; field.clear(); rows.emplace_back();
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !rows.back().isEmpty()) rows.back() << field;
+    return rows;
+}
+
+// The (row, column) of the first cell equal to `value`; (-1, -1) when none.
+std::pair<int, int> find(const Grid& g, const QString& value) {
+    for (size_t r = 0; r < g.size(); ++r)
+        for (int c = 0; c < g[r].size(); ++c)
+            if (g[r][c] == value) return {int(r), c};
+    return {-1, -1};
+}
+
+struct Table1 : ::testing::Test {
+    QTemporaryDir dir;
+    TablePipeline dados = fixture::quadro1(), cli = fixture::cliente(), logo = fixture::logo();
+    tables::Quadro1Report rel{cli, logo, dados};
+    Document doc;
+    Table1() {
+        rel.setPeriodo(QDate(2013, 1, 1), QDate(2013, 3, 31));
+        rel.setUnidade(1000);
+        rel.setVersao(S(" - Planilha - Versão 05.08.2013)"));
+        doc = layout(rel.relatorio());
+    }
+    const PageItem* text(const char* t) const {
+        for (const Page& p : doc.pages)
+            for (const PageItem& it : p.items)
+                if (it.isText() && it.text == S(t)) return &it;
+        return nullptr;
+    }
+};
+
+struct WorksheetCase {
+    ExportFormat format;
+    const char* file;
+    const char* inFilter;  // the code page named, as these files carry none
+};
+
+}  // namespace
+
+// Lotus through LibreOffice's own filter and through libwps, Quattro through libwps: the texts
+// with their accents, the amounts as numbers, and each text in the column under its anchor.
+TEST_F(Table1, WorksheetsReadBackWithNumbersInTheirColumns) {
+    const WorksheetCase cases[] = {{ExportFormat::Lotus, "Report.wk1", "Lotus:IBMPC_850"},
+                                   {ExportFormat::Lotus, "Report.wk1", "WPS_Lotus_Calc:CP850"},
+                                   {ExportFormat::Quattro, "Report.wq1", "WPS_QPro_Calc:CP850"}};
+    for (const WorksheetCase& c : cases) {
+        SCOPED_TRACE(c.inFilter);
+        const QString file = dir.filePath(S(c.file));
+        ASSERT_EQ(exportDocument(doc, c.format, file), QStringList{file});
+        const Grid g = readCsv(convert(dir, file, S(c.inFilter), kCsvValues));
+        ASSERT_GT(g.size(), 20u);
+        for (const char* t : {"Receitas de Impostos", "PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE", "Anexo I",
+                              "TOTAL DE RECEITAS", "           1112020000 - IPTU",
+                              "B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", "Página 2 de 2"})
+            EXPECT_NE(find(g, S(t)).first, -1) << t;
+        for (const char* n : {"1500000", "401234.56", "-96000", "881234.56"}) EXPECT_NE(find(g, S(n)).first, -1) << n;
+        EXPECT_EQ(find(g, S("1.500.000,00")).first, -1) << "an amount stored as text";
+
+        // One row holds PROPRIOS and its three amounts, each under its box's right edge.
+        const auto [row, labelCol] = find(g, S("    PROPRIOS"));
+        ASSERT_NE(row, -1);
+        EXPECT_EQ(labelCol, int(text("    PROPRIOS")->rect.left() / 16.934));
+        const std::pair<const char*, const char*> amounts[] = {
+            {"1.500.000,00", "1500000"}, {"1.520.000,00", "1520000"}, {"401.234,56", "401234.56"}};
+        for (const auto& [shown, value] : amounts) {
+            const PageItem* it = text(shown);
+            ASSERT_NE(it, nullptr) << shown;
+            const int col = int(std::floor((it->rect.right() - 0.01) / 16.934));
+            ASSERT_LT(col, g[size_t(row)].size()) << shown;
+            EXPECT_EQ(g[size_t(row)][col], S(value)) << shown;
+        }
+    }
+}
+
+// Texts that fall under one column keep their own cells and their order; a percentage stays
+// the same figure.
+TEST(Worksheets, TextsUnderOneColumnAllKept) {
+    Document d;
+    d.pages.emplace_back();
+    auto add = [&d](QRectF r, const char* t, Align a) {
+        PageItem it;
+        it.rect = r;
+        it.text = S(t);
+        it.align = a;
+        d.pages[0].items.push_back(it);
+    };
+    add({1, 10, 10, 4}, "A", Align::Left);          // column 0
+    add({5, 10, 10, 4}, "B", Align::Left);          // column 0 too: moves right
+    add({74, 10, 10.6, 4}, "12,50 %", Align::Right);  // ends at 84.6: column 4
+    add({79, 10, 5, 4}, "C", Align::Right);           // ends at 84: column 4 too: moves left
+    QTemporaryDir dir;
+    const QString file = dir.filePath(S("Small.wk1"));
+    exportDocument(d, ExportFormat::Lotus, file);
+    const Grid g = readCsv(convert(dir, file, S("Lotus:IBMPC_850"), kCsvValues));
+    ASSERT_FALSE(g.empty());
+    EXPECT_EQ(g[0], (QStringList{S("A"), S("B"), QString(), S("C"), S("12.5%")}));
+}
+
+// RTF read by LibreOffice Writer and printed to PDF: two A4 landscape pages with the texts and
+// amounts, each text box where the page model puts it.
+TEST_F(Table1, RtfTextBoxesStandWhereTheReportPutsThem) {
+    const QString rtf = dir.filePath(S("Report.rtf"));
+    ASSERT_EQ(exportDocument(doc, ExportFormat::Rtf, rtf), QStringList{rtf});
+    const QString pdf = convert(dir, rtf, S("Rich Text Format"), S("pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    auto run = [](const QStringList& args) {
+        QProcess p;
+        p.start(args.front(), args.mid(1));
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString info = run({S("pdfinfo"), pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(S("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(S("84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))) << info.toStdString();
+    const QStringList pages = run({S("pdftotext"), S("-layout"), pdf, S("-")}).split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    for (const char* t : {"PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE", "Receitas de Impostos", "R$ 1000",
+                          "A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS", "1112020000 - IPTU", "1.500.000,00",
+                          "401.234,56", "TOTAL DE RECEITAS", "Página 1 de 2"})
+        EXPECT_TRUE(pages[0].contains(S(t))) << t;
+    for (const char* t : {"B) DEDUÇÕES PARA FORMAÇÃO DO FUNDEB", "-96.000,00", "Página 2 de 2"})
+        EXPECT_TRUE(pages[1].contains(S(t))) << t;
+
+    // Word boxes in points: a left-aligned text starts at its box's left edge, a
+    // right-aligned amount ends at its box's right edge, both on their box's line.
+    const QString bbox = run({S("pdftotext"), S("-bbox"), S("-f"), S("1"), S("-l"), S("1"), pdf, S("-")});
+    auto wordBox = [&bbox](const QString& word) {
+        const QRegularExpression re(
+            S("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">") +
+                                    QRegularExpression::escape(word) + S("</word>"));
+        const QRegularExpressionMatch m = re.match(bbox);
+        const double k = 25.4 / 72;
+        return m.hasMatch() ? QRectF(QPointF(m.captured(1).toDouble() * k, m.captured(2).toDouble() * k),
+                                     QPointF(m.captured(3).toDouble() * k, m.captured(4).toDouble() * k))
+                            : QRectF();
+    };
+    const std::pair<const char*, const char*> checks[] = {
+        {"TOTAL DE RECEITAS", "TOTAL"},
+        {"1.500.000,00", "1.500.000,00"},
+        {"401.234,56", "401.234,56"},
+        {"Discriminação", "Discriminação"}};
+    for (const auto& [item, word] : checks) {
+        const PageItem* it = text(item);
+        ASSERT_NE(it, nullptr) << item;
+        const QRectF w = wordBox(S(word));
+        ASSERT_FALSE(w.isNull()) << word;
+        if (it->align == Align::Right) EXPECT_NEAR(w.right(), it->rect.right(), 1.0) << item;
+        else EXPECT_NEAR(w.left(), it->rect.left(), 1.0) << item;
+        EXPECT_NEAR(w.center().y(), it->rect.center().y(), 1.5) << item;
+    }
+}
+
+// RTF's own markup characters and characters beyond its code page come through as written.
+TEST(Rtf, MarkupAndUnicodeTextsReadBackAsWritten) {
+    Document d;
+    d.pages.emplace_back();
+    const char* texts[] = {"chave {a} \\par\\ fim", "€ 1,00 — ação ñ", "último"};
+    for (int i = 0; i < 3; ++i) {
+        PageItem it;
+        it.rect = QRectF(20, 20 + 10 * i, 120, 5);
+        it.text = S(texts[i]);
+        d.pages[0].items.push_back(it);
+    }
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(S("Odd.rtf"));
+    exportDocument(d, ExportFormat::Rtf, rtf);
+    const QString pdf = convert(dir, rtf, S("Rich Text Format"), S("pdf"));
+    QProcess p;
+    p.start(S("pdftotext"), {pdf, S("-")});
+    p.waitForFinished(30000);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList got;
+    for (const QString& l : lines)
+        if (!l.trimmed().isEmpty() && l.trimmed() != S("\f")) got << l.trimmed();
+    EXPECT_EQ(got, (QStringList{S(texts[0]), S(texts[1]), S(texts[2])}));
+}

@@ -1,0 +1,114 @@
+// The reports of tables 5, 5.1 and 6 over in-memory datasets, written to PDF as the dump
+// harness writes them.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "dataset/dataset.h"
+#include "platform/app_error.h"
+#include "quadros56_fixture.h"
+#include "report/qstring_printer.h"
+#include "tables/relatorios_pdf.h"
+
+using namespace fixture;
+
+namespace {
+
+// A dataset with the rows of `p`: whole numbers as Integer, other numbers as Float, the rest
+// as text; Null stays Null.
+void copia(report::TablePipeline& p, ds::Dataset& d)
+{
+    const QStringList campos = p.fieldNames();
+    for (int c = 0; c < campos.size(); ++c) {
+        ds::FieldType tipo = ds::FieldType::String;
+        for (int i = 0; i < p.rowCount(); ++i) {
+            const QVariant v = p.valueAt(i, c);
+            if (!v.isValid())
+                continue;
+            tipo = v.typeId() == QMetaType::Int ? ds::FieldType::Integer
+                   : v.typeId() == QMetaType::Double ? ds::FieldType::Float
+                                                     : ds::FieldType::String;
+            break;
+        }
+        d.addFieldDef(campos[c], tipo, tipo == ds::FieldType::String ? 255 : 0);
+    }
+    d.createDataset();
+    for (int i = 0; i < p.rowCount(); ++i) {
+        d.append();
+        for (int c = 0; c < campos.size(); ++c) {
+            const QVariant v = p.valueAt(i, c);
+            ds::Field& f = d.fieldByName(campos[c]);
+            if (!v.isValid())
+                f.clear();
+            else if (v.typeId() == QMetaType::Int)
+                f.setAsInteger(v.toInt());
+            else if (v.typeId() == QMetaType::Double)
+                f.setAsFloat(v.toDouble());
+            else
+                f.setAsString(v.toString());
+        }
+        d.post();
+    }
+}
+
+struct Partes {
+    ds::Dataset a{S("cdsQ6A")}, b{S("cdsQ6B")}, c{S("cdsQ6C")}, cliente{S("cdsCliente")}, logo{S("cdsLogo")};
+    Partes()
+    {
+        report::TablePipeline pa = receitas(), pb = colunas(), pc = despesas(), cli = fixture::cliente(),
+                              lg = tabela("LOGO");
+        receita(pa, 1, "RECEITAS DE IMPOSTOS", "RECEITAS", "Próprios", 100.0, 180.0);
+        receita(pa, 2, "RECEITAS DE IMPOSTOS", "RETENÇÃO", "Retenções ao FUNDEB", -40.0, -20.0);
+        coluna(pb, 1, "APLICAÇÃO MÍNIMA CONSTITUCIONAL", "Prev. Atualizada (no Exer)", "Até Período (Arrec.)", 25.0, 45.0);
+        despesa(pc, 6, 2, "DESPESAS TOTAIS", "TOTAL", "EDUCAÇÃO INFANTIL", {30.0, 30.0, 20.0, 11.11, 20.0, 11.11, 20.0, 11.11});
+        copia(pa, a);
+        copia(pb, b);
+        copia(pc, c);
+        copia(cli, cliente);
+        copia(lg, logo);
+    }
+    tables::ContextoRelatorio contexto()
+    {
+        return {cliente, logo, QDate(2013, 1, 1), QDate(2013, 3, 31), 1000, S(" - Planilha - Versão 05.08.2013)")};
+    }
+};
+
+QString textoPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(S("pdftotext"), {S("-layout"), arquivo, S("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(Quadros56Pdf, TheThreePartsInOneReport)
+{
+    Partes d;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(S("q6.pdf"));
+    ASSERT_TRUE(tables::GeraPdfQuadro(S("6"), {&d.a, &d.b, &d.c}, d.contexto(), pdf));
+    const QString texto = textoPdf(pdf);
+    for (const char* t : {"Aplicação dos Recursos Próprios em Ensino", "Período: 01/01/2013", "31/03/2013", "R$ 1000",
+                          "Receitas Líquidas", "160,00", "TOTAL (25%)", "45,00", "EDUCAÇÃO INFANTIL", "11,11 %",
+                          "Planilha - Versão 05.08.2013)"})
+        EXPECT_TRUE(texto.contains(S(t))) << t;
+}
+
+// Each of the three tables wants its three parts; fewer is an error naming the table.
+TEST(Quadros56Pdf, FewerThanThreePartsIsAnError)
+{
+    Partes d;
+    QTemporaryDir dir;
+    for (const char* quadro : {"5", "5.1", "6"}) {
+        try {
+            tables::GeraPdfQuadro(S(quadro), {&d.a, &d.b}, d.contexto(), dir.filePath(S("x.pdf")));
+            ADD_FAILURE() << quadro;
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.message().contains(S("quadro %1 precisa de 3").arg(S(quadro)))) << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(S("x.pdf"))));
+}
+
+}  // namespace
