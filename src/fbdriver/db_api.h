@@ -70,6 +70,9 @@ struct ConnectParams {
     // Seconds a statement waits for a row another user holds before it fails; 0 waits as
     // waitOnLocks says (without end, or not at all).
     int lockTimeout = 0;
+    // Seconds the client library waits for a server to answer a connect; 0 leaves its own
+    // default (the configuration's ConnectionTimeout).
+    int connectTimeout = 0;
 };
 
 // A transaction that the caller opens and ends itself (Connection::startTransaction).

@@ -501,6 +501,8 @@ std::unique_ptr<Session> openSession(const ConnectParams& params, const CreateOp
         dpb->insertString(st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
         if (!params.role.isEmpty())
             dpb->insertString(st, isc_dpb_sql_role_name, params.role.toUtf8().constData());
+        if (params.connectTimeout > 0)
+            dpb->insertInt(st, isc_dpb_connect_timeout, params.connectTimeout);
         if (create) {
             dpb->insertInt(st, isc_dpb_sql_dialect, params.dialect);
             dpb->insertString(st, isc_dpb_set_db_charset, params.charset.toLatin1().constData());
