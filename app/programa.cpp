@@ -37,7 +37,7 @@ int ExecutaPrograma(const QStringList& argumentos)
         shell::executaAcao([] { TForm1::executa(shell::fimSolicitado()); });
 
     // 3. The application title.
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(shell::kTituloAplicacao));
+    shell::DefineTituloAplicacao();
 
     // 4. The data module, which connects to the year's database.
     shell::executaAcao([] { dm = new Tdm(); });
@@ -54,6 +54,9 @@ int ExecutaPrograma(const QStringList& argumentos)
         codigo = QApplication::exec();
     else
         QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);  // the pending quit
+    // Ended by a termination signal: the code a shell gives a program that SIGTERM ended.
+    if (ConexaoEncerradaPeloCliente())
+        codigo = kCodigoEncerradoPorSinal;
 
     janela.reset();
     delete dm;

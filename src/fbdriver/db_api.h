@@ -70,6 +70,9 @@ struct ConnectParams {
     // Seconds a statement waits for a row another user holds before it fails; 0 waits as
     // waitOnLocks says (without end, or not at all).
     int lockTimeout = 0;
+    // Seconds the client library waits for a server to answer a connect; 0 leaves its own
+    // default (the configuration's ConnectionTimeout).
+    int connectTimeout = 0;
 };
 
 // A transaction that the caller opens and ends itself (Connection::startTransaction).
@@ -101,11 +104,24 @@ public:
     virtual bool inTransaction() const { return false; }
 };
 
+// The moments of a shutdown that the client library makes on its own.
+enum class ClientShutdown {
+    Starting,         // every connection is about to be cut
+    ConnectionsGone,  // every connection is gone; statements fail from now on
+};
+using ClientShutdownHandler = void (*)(ClientShutdown);
+
 class Driver {
 public:
     virtual ~Driver() = default;
     // Throws DbError: client library missing, database missing, login refused...
     virtual std::unique_ptr<Connection> connect(const ConnectParams& params) = 0;
+
+    // Firebird's client library takes SIGTERM and SIGINT for itself and answers them by cutting
+    // every connection of the process. `handler` hears of it, on a thread of the library's own,
+    // at both moments; it is told of nothing else (not of the library's own end at exit).
+    // Only thread-safe work belongs in it.
+    virtual void setClientShutdownHandler(ClientShutdownHandler handler) { (void)handler; }
 };
 
 }  // namespace fbdriver

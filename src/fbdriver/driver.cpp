@@ -77,6 +77,10 @@ public:
     {
         return std::make_unique<FbConnection>(fb::Session::attach(params));
     }
+    void setClientShutdownHandler(ClientShutdownHandler handler) override
+    {
+        fb::ClientLibrary::setShutdownHandler(handler);
+    }
 };
 
 }  // namespace

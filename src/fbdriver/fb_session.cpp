@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -66,6 +67,38 @@ QString statementText(const QString& sql)
 
 // ---------------------------------------------------------------- ClientLibrary
 
+namespace {
+
+std::atomic<ClientShutdownHandler> shutdownHandler{nullptr};
+
+// Runs on the library's shutdown thread; at exit the library calls it too, with another reason.
+int onClientShutdown(const int reason, const int phase, void*)
+{
+    const ClientShutdownHandler handler = shutdownHandler.load();
+    if (handler && reason == fb_shutrsn_signal)
+        handler(phase == fb_shut_preproviders ? ClientShutdown::Starting : ClientShutdown::ConnectionsGone);
+    return 0;  // never refuses the shutdown
+}
+
+void listenForShutdown(void* handle)
+{
+    using Callback = int (*)(const int, const int, void*);
+    using Register = ISC_STATUS (*)(ISC_STATUS*, Callback, const int, void*);
+    if (auto registerCallback = reinterpret_cast<Register>(dlsym(handle, "fb_shutdown_callback"))) {
+        ISC_STATUS_ARRAY status = {};
+        // Before the connections are cut, and at the last step, where the library asks its
+        // callers to end the process (its own work is done by then).
+        registerCallback(status, &onClientShutdown, fb_shut_preproviders | fb_shut_exit, nullptr);
+    }
+}
+
+}  // namespace
+
+void ClientLibrary::setShutdownHandler(ClientShutdownHandler handler)
+{
+    shutdownHandler = handler;
+}
+
 ClientLibrary& ClientLibrary::load(const QString& requested)
 {
     static QMutex mutex;
@@ -99,6 +132,7 @@ ClientLibrary& ClientLibrary::load(const QString& requested)
     lib->util_ = lib->master_->getUtilInterface();
     lib->dispatcher_ = lib->master_->getDispatcher();
     lib->sqlcode_ = reinterpret_cast<int (*)(const intptr_t*)>(dlsym(handle, "isc_sqlcode"));
+    listenForShutdown(handle);
     ClientLibrary& result = *lib;
     loaded.emplace(name, std::move(lib));
     return result;
@@ -467,6 +501,8 @@ std::unique_ptr<Session> openSession(const ConnectParams& params, const CreateOp
         dpb->insertString(st, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
         if (!params.role.isEmpty())
             dpb->insertString(st, isc_dpb_sql_role_name, params.role.toUtf8().constData());
+        if (params.connectTimeout > 0)
+            dpb->insertInt(st, isc_dpb_connect_timeout, params.connectTimeout);
         if (create) {
             dpb->insertInt(st, isc_dpb_sql_dialect, params.dialect);
             dpb->insertString(st, isc_dpb_set_db_charset, params.charset.toLatin1().constData());

@@ -27,6 +27,10 @@ public:
     // `name`: a bare name is looked up the platform's way, a path is used as is.
     static ClientLibrary& load(const QString& name);
 
+    // Who hears of a shutdown that a client library makes on a signal (every library loaded,
+    // before or after this call). Null: nobody.
+    static void setShutdownHandler(ClientShutdownHandler handler);
+
     const QString& name() const { return name_; }
     Firebird::IMaster* master() const { return master_; }
     Firebird::IUtil* util() const { return util_; }

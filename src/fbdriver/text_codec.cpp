@@ -6,23 +6,6 @@
 
 namespace fbdriver {
 
-namespace {
-
-using platform::kCp1252High;
-
-int win1252Byte(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < int(kCp1252High.size()); ++i) {
-        if (kCp1252High[i] == c)
-            return 0x80 + i;
-    }
-    return -1;
-}
-
-}  // namespace
-
 TextEncoding encodingForCharset(const QString& charsetName)
 {
     const QString name = charsetName.trimmed().toUpper();
@@ -81,7 +64,7 @@ bool encodeText(const QString& text, TextEncoding encoding, QByteArray& out, QSt
     const char16_t* src = reinterpret_cast<const char16_t*>(text.constData());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = src[i];
-        const int b = encoding == TextEncoding::Latin1 ? (c <= 0xFF ? int(c) : -1) : win1252Byte(c);
+        const int b = encoding == TextEncoding::Latin1 ? (c <= 0xFF ? int(c) : -1) : platform::unicodeToCp1252(c);
         if (b < 0) {
             if (offending) {
                 const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size();

@@ -19,4 +19,16 @@ inline constexpr char16_t cp1252ToUnicode(unsigned char b)
     return (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
 }
 
+// The byte of `c`, or -1 when Windows-1252 has no place for it.
+inline constexpr int unicodeToCp1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < int(kCp1252High.size()); ++i) {
+        if (kCp1252High[i] == c)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
 }  // namespace platform

@@ -9,26 +9,74 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 
-QString decodeCp1252(const QByteArray& bytes)
+enum class Encoding { Cp1252, Utf8 };
+
+// One line as it stands on disk: its bytes and the line end that follows them ("\r\n", "\n",
+// "\r", or nothing for a last line without one).
+struct RawLine {
+    QByteArray bytes;
+    QByteArray end;
+};
+
+// The file as read, kept byte for byte so that a write can leave every other line alone.
+// The suite's other modules read it as Windows-1252; only a file that already holds UTF-8
+// (a BOM or valid multi-byte sequences) is taken as UTF-8.
+struct IniText {
+    QByteArray bom;
+    QList<RawLine> raw;
+    QStringList lines;  // raw decoded, one per raw line
+    Encoding encoding = Encoding::Cp1252;
+};
+
+QString decode(const QByteArray& bytes, Encoding encoding)
 {
+    if (encoding == Encoding::Utf8)
+        return QString::fromUtf8(bytes);
     QString out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += QChar(cp1252ToUnicode(b));
-    }
+    for (char c : bytes)
+        out += QChar(cp1252ToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 
-struct IniText {
-    QStringList lines;
-    QString newline = QStringLiteral("\n");
-    bool bom = false;
-};
+// False (and the first character without a place in the file's encoding) when `text` cannot
+// be written without loss.
+bool encode(const QString& text, Encoding encoding, QByteArray* out, QString* offending)
+{
+    if (encoding == Encoding::Utf8) {
+        *out = text.toUtf8();
+        return true;
+    }
+    out->clear();
+    out->reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = unicodeToCp1252(text[i].unicode());
+        if (b < 0) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+            *offending = text.mid(i, pair ? 2 : 1);
+            return false;
+        }
+        out->append(char(b));
+    }
+    return true;
+}
+
+Encoding encodingOf(const QByteArray& body, bool bom)
+{
+    const bool ascii = std::all_of(body.begin(), body.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && !bom)
+        return Encoding::Cp1252;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(body);  // lazy: converting runs the check
+    return utf8.hasError() ? Encoding::Cp1252 : Encoding::Utf8;
+}
 
 IniText load(const QString& path)
 {
@@ -38,21 +86,37 @@ IniText load(const QString& path)
         return text;
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text.bom = true;
+        text.bom = bytes.left(3);
         bytes.remove(0, 3);
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString content = utf8.decode(bytes);
-    if (utf8.hasError())
-        content = decodeCp1252(bytes);
-    if (content.contains(QLatin1String("\r\n")))
-        text.newline = QStringLiteral("\r\n");
-    content.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    content.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.lines = content.split(QLatin1Char('\n'));
-    if (!text.lines.isEmpty() && text.lines.last().isEmpty())
-        text.lines.removeLast();
+    text.encoding = encodingOf(bytes, !text.bom.isEmpty());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        const qsizetype endSize = (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
+        text.raw.push_back({bytes.mid(start, i - start), bytes.mid(i, endSize)});
+        i += endSize - 1;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        text.raw.push_back({bytes.mid(start), QByteArray()});
+    for (const RawLine& line : text.raw)
+        text.lines << decode(line.bytes, text.encoding);
     return text;
+}
+
+// The line end for a line added after `after`: that line's own, else the file's first, else "\n".
+QByteArray lineEndAfter(const IniText& text, qsizetype after)
+{
+    if (after >= 0 && after < text.raw.size() && !text.raw[after].end.isEmpty())
+        return text.raw[after].end;
+    for (const RawLine& line : text.raw) {
+        if (!line.end.isEmpty())
+            return line.end;
+    }
+    return QByteArrayLiteral("\n");
 }
 
 // "[name]" -> name; anything else -> null.
@@ -154,11 +218,31 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const QString path = resolvedPath();
     IniText text = load(path);
     const QString entry = key.trimmed() + QLatin1Char('=') + value;
-    auto [begin, end] = findSection(text.lines, section);
+    QByteArray entryBytes, headerBytes;
+    QString offending;
+    if (!encode(entry, text.encoding, &entryBytes, &offending)
+        || !encode(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'), text.encoding, &headerBytes,
+                   &offending))
+        throw AppError(QStringLiteral("Não é possível gravar o caractere \"%1\" no arquivo %2, "
+                                      "que está em Windows-1252.")
+                           .arg(offending, path));
+
+    // Adds `bytes` as a line after line `after`, which gets a line end if it had none.
+    auto insertLine = [&text](qsizetype after, const QByteArray& bytes) {
+        const QByteArray end = lineEndAfter(text, after);
+        if (after >= 0 && text.raw[after].end.isEmpty())
+            text.raw[after].end = end;
+        text.raw.insert(after + 1, RawLine{bytes, end});
+        text.lines.insert(after + 1, QString());
+    };
+
+    const auto [begin, end] = findSection(text.lines, section);
     if (begin < 0) {
-        if (!text.lines.isEmpty() && !text.lines.last().trimmed().isEmpty())
-            text.lines << QString();
-        text.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
+        qsizetype last = text.raw.size() - 1;
+        if (last >= 0 && !text.lines[last].trimmed().isEmpty())
+            insertLine(last++, QByteArray());
+        insertLine(last++, headerBytes);
+        insertLine(last, entryBytes);
     } else {
         const QString wanted = key.trimmed();
         QString k, v;
@@ -172,15 +256,14 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
                 found = i;
         }
         if (found >= 0)
-            text.lines[found] = entry;
+            text.raw[found].bytes = entryBytes;
         else
-            text.lines.insert(lastFilled + 1, entry);
+            insertLine(lastFilled, entryBytes);
     }
 
-    QByteArray bytes;
-    if (text.bom)
-        bytes = "\xEF\xBB\xBF";
-    bytes += (text.lines.join(text.newline) + text.newline).toUtf8();
+    QByteArray bytes = text.bom;
+    for (const RawLine& line : text.raw)
+        bytes += line.bytes + line.end;
 
     // Written to a temporary file and renamed over the old one: a failure leaves the old file whole.
     QSaveFile file(path);

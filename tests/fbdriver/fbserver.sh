@@ -102,7 +102,11 @@ RemoteServicePort = $port
 RemoteBindAddress = 127.0.0.1
 SecurityDatabase = $root/security3.fdb
 CONF
-  FIREBIRD=$root setsid "$server" -e "$root" > "$state/server.log" 2>&1 < /dev/null 9>&- &
+  # A lock folder of its own: a server that a test freezes or kills must not hold the shared
+  # memory of /tmp/firebird that every embedded engine on the machine waits on. The files it
+  # serves are let go by the embedded connections before it opens them.
+  mkdir -p "$state/lock"
+  FIREBIRD=$root FIREBIRD_LOCK="$state/lock" setsid "$server" -e "$root" > "$state/server.log" 2>&1 < /dev/null 9>&- &
   echo $! > "$state/pid"
   for _ in $(seq 100); do
     listening "$port" && break

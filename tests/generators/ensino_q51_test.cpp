@@ -122,6 +122,24 @@ TEST_F(Quadro51Test, NothingToApplyLeavesThePercentagesNull)
     EXPECT_EQ(LinhasDataset(c, {"ORDEM", "VALOR"}), (std::vector<std::string>{"1|-400.00"}));
 }
 
+// A table that a part runs fails: the part ends there, the rows posted so far stay, and the
+// total keeps the last run's value for the parts after it.
+TEST_F(Quadro51Test, AFailingComposedTableEndsThePartAndKeepsTheTotal)
+{
+    saldo(QDate(2013, 1, 2), 300.00, 0);
+    diario.vinculada("13250105", "02", "253", 0, 120.10);
+    AceitaValorNulo(base.db());
+    base.db().exec("UPDATE CONDIA_TCE SET CREDI = NULL WHERE CODRE = '13250105'");
+    base.conecta();
+    TEnsinoQ51::TotalAAplicar = 12.34;
+    TEnsinoQ51::defineParametros({"2013", "'01.01.2013'", "'31.03.2013'", 1});
+    EXPECT_THROW(TEnsinoQ51::GeraQuadroA(a), platform::AppError);
+    EXPECT_EQ(LinhasDataset(a, {"ORDEM", "VALOR"}), (std::vector<std::string>{"1|300.00"}));
+    EXPECT_EQ(TEnsinoQ51::TotalAAplicar, 12.34);
+    TEnsinoQ51::GeraQuadroC(c);
+    EXPECT_EQ(LinhasDataset(c, {"ORDEM", "VALOR"}), (std::vector<std::string>{"1|12.34"}));
+}
+
 // The year goes into the statement's text: anything but four digits is refused before any
 // statement runs, and the totals keep their values.
 TEST_F(Quadro51Test, AYearThatIsNotFourDigitsIsRefused)

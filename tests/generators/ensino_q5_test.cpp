@@ -165,12 +165,14 @@ TEST_F(Quadro5Test, PartCAloneUsesTheTotalsTheLastPartALeft)
     TEnsinoQ5::GeraQuadroC(outra);
     EXPECT_EQ(LinhasDataset(outra, {"ORDEM", "DOTACAO_PER", "EMPENHADO_PER", "PAGO_PER"})[0], "1|60.32|72.20|51.71");
 
-    // Another period's part A changes the bases of the next part C only.
+    // A part A of January, before any receipt, leaves zero bases for the part C after it.
     TEnsinoQ5::defineParametros({"2013", "'01.01.2013'", "'31.01.2013'", 1});
-    ds::Dataset janeiro;
+    ds::Dataset janeiro, depois;
     TEnsinoQ5::GeraQuadroA(janeiro);
     EXPECT_EQ(TEnsinoQ5::TotalArrecadacaoFundeb, 0);
-    EXPECT_EQ(LinhasDataset(outra, {"ORDEM", "EMPENHADO_PER"})[0], "1|72.20");
+    TEnsinoQ5::defineParametros({"2013", "'01.01.2013'", "'31.03.2013'", 1});
+    TEnsinoQ5::GeraQuadroC(depois);
+    EXPECT_EQ(LinhasDataset(depois, {"ORDEM", "EMPENHADO", "EMPENHADO_PER"})[0], "1|1480.00|");
 }
 
 // A zero base leaves its percentages Null while the other base still gives its own; shares

@@ -71,16 +71,86 @@ TEST(IniFile, IgnoresLinesThatAreNotKeyValueAndTakesTheFirstOfDuplicates)
     EXPECT_EQ(ini.readString("ZOLV", "DLL", "d"), "d");  // second section of the same name
 }
 
-TEST(IniFile, ReadsWindows1252WhenNotUtf8AndWritesUtf8)
+TEST(IniFile, ReadsWindows1252WhenNotUtf8)
 {
     QTemporaryDir dir;
     writeBytes(dir.filePath("Zolv.ini"), "[QUORVEL]\r\nNOME=Munic\xEDpio \x80\r\n");
     const IniFile ini(dir.filePath("Zolv.ini"));
     EXPECT_EQ(ini.readString("QUORVEL", "NOME", ""), QString::fromUtf8("Município €"));
-    ini.writeString("QUORVEL", "QUADRO2", "C");
-    EXPECT_EQ(readBytes(dir.filePath("Zolv.ini")),
-              QByteArray("[QUORVEL]\r\nNOME=Munic\xC3\xADpio \xE2\x82\xAC\r\nQUADRO2=C\r\n"));
-    EXPECT_EQ(ini.readString("QUORVEL", "NOME", ""), QString::fromUtf8("Município €"));
+}
+
+// The file is the whole suite's: a write touches the bytes of its own key only and keeps the
+// file's encoding and line ends.
+TEST(IniFile, WriteChangesOnlyItsOwnKeyAndKeepsTheFileEncoding)
+{
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char* section;
+        const char* key;
+        const char* value;  // UTF-8 in the source
+        QByteArray after;
+    };
+    const QByteArray cidade("[ZOLV]\r\nMunicipio=S\xE3o Jos\xE9 da Concei\xE7\xE3o\r\nano=2013\r\n");
+    const Case cases[] = {
+        {"existing key, Windows-1252 file, CRLF", cidade + "[QUORVEL]\r\nQUADRO2=O\r\n", "QUORVEL",
+         "QUADRO2", "C", cidade + "[QUORVEL]\r\nQUADRO2=C\r\n"},
+        {"new key in an existing section", cidade + "\r\n[QUORVEL]\r\nOUTRA=x\r\n\r\n", "QUORVEL", "QUADRO2",
+         "C", cidade + "\r\n[QUORVEL]\r\nOUTRA=x\r\nQUADRO2=C\r\n\r\n"},
+        {"new section, accented value written in Windows-1252", cidade, "QUORVEL", "NOTA", "Orçamento",
+         cidade + "\r\n[QUORVEL]\r\nNOTA=Or\xE7" "amento\r\n"},
+        {"accented key rewritten in Windows-1252", cidade, "ZOLV", "municipio", "Itaú",
+         "[ZOLV]\r\nmunicipio=Ita\xFA\r\nano=2013\r\n"},
+        {"UTF-8 file stays UTF-8", "[ZOLV]\nMunicipio=S\xC3\xA3o Jos\xC3\xA9\n[QUORVEL]\nQUADRO2=O\n", "QUORVEL",
+         "NOTA", "Orçamento",
+         "[ZOLV]\nMunicipio=S\xC3\xA3o Jos\xC3\xA9\n[QUORVEL]\nQUADRO2=O\nNOTA=Or\xC3\xA7" "amento\n"},
+        {"UTF-8 with BOM keeps the BOM", "\xEF\xBB\xBF[QUORVEL]\r\nQUADRO2=O\r\n", "QUORVEL", "QUADRO2", "Ç",
+         "\xEF\xBB\xBF[QUORVEL]\r\nQUADRO2=\xC3\x87\r\n"},
+        {"plain ASCII file takes Windows-1252", "[ZOLV]\nano=2013\n", "ZOLV", "Municipio", "Ribeirão",
+         "[ZOLV]\nano=2013\nMunicipio=Ribeir\xE3o\n"},
+        {"mixed line ends each kept; the new line takes its neighbour's",
+         "[ZOLV]\r\nano=2013\r\n[QUORVEL]\nQUADRO2=O\n\r\n; fim\r", "ZOLV", "DLL", "x",
+         "[ZOLV]\r\nano=2013\r\nDLL=x\r\n[QUORVEL]\nQUADRO2=O\n\r\n; fim\r"},
+        {"last line without an end gets one before the new line", "[QUORVEL]\nQUADRO2=O", "QUORVEL",
+         "NOTA", "1", "[QUORVEL]\nQUADRO2=O\nNOTA=1\n"},
+        {"spacing and comments elsewhere untouched", "; S\xE3o\n[QUORVEL]\n  OUTRA =  x  \nquadro2 = O\n",
+         "QUORVEL", "QUADRO2", "C", "; S\xE3o\n[QUORVEL]\n  OUTRA =  x  \nQUADRO2=C\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("ZOLV.INI"), c.before);
+        const IniFile ini(dir.filePath("Zolv.ini"));
+        ini.writeString(c.section, c.key, QString::fromUtf8(c.value));
+        EXPECT_EQ(readBytes(dir.filePath("ZOLV.INI")), c.after);
+        EXPECT_EQ(ini.readString(c.section, c.key, ""), QString::fromUtf8(c.value));
+    }
+}
+
+TEST(IniFile, NewFileIsWindows1252)
+{
+    QTemporaryDir dir;
+    const IniFile ini(dir.filePath("Zolv.ini"));
+    ini.writeString("QUORVEL", "NOTA", QString::fromUtf8("Conceição"));
+    EXPECT_EQ(readBytes(dir.filePath("Zolv.ini")), QByteArray("[QUORVEL]\nNOTA=Concei\xE7\xE3o\n"));
+    EXPECT_EQ(ini.readString("QUORVEL", "NOTA", ""), QString::fromUtf8("Conceição"));
+}
+
+TEST(IniFile, TextAWindows1252FileCannotHoldThrowsAndLeavesTheFile)
+{
+    QTemporaryDir dir;
+    const QByteArray before("[ZOLV]\r\nMunicipio=S\xE3o Paulo\r\n");
+    writeBytes(dir.filePath("Zolv.ini"), before);
+    const IniFile ini(dir.filePath("Zolv.ini"));
+    for (const char* value : {"東京", "a\xF0\x9F\x99\x82"}) {
+        try {
+            ini.writeString("ZOLV", "Municipio", QString::fromUtf8(value));
+            ADD_FAILURE() << "no error for " << value;
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.message().contains(dir.filePath("Zolv.ini"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(readBytes(dir.filePath("Zolv.ini")), before);
 }
 
 TEST(IniFile, WriteKeepsTheRestOfTheFileAndEditsInPlace)

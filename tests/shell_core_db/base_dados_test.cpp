@@ -9,6 +9,8 @@
 #include "platform/message_service.h"
 #include "platform/platform_names.h"
 #include "shell/core/base_dados.h"
+#include "shell/core/titulo_aplicacao.h"
+#include "support/outro_usuario.h"
 #include "support/temp_year_db.h"
 
 using fbdriver::Value;
@@ -164,6 +166,56 @@ TEST_F(DataModuleTest, ARefusedApplyIsToleratedAndLeavesTheRowAsItWas)
     EXPECT_TRUE(m.conectado());
 }
 
+TEST_F(DataModuleTest, WithoutADeclaredKeyTheEntityIsNotWrittenAndTheApplySaysWhy)
+{
+    db.exec("ALTER TABLE CADCLI DROP CONSTRAINT PK_CADCLI");
+    Tdm m;
+    EXPECT_TRUE(m.chaveCliente().isEmpty());
+    m.cdsCliente.open();
+    m.cdsCliente.edit();
+    m.cdsCliente.fieldByName("ENDERE").setAsString("RUA B");
+    m.cdsCliente.post();
+    m.aplicaCliente();
+    EXPECT_TRUE(m.erroAplicacao().contains(QStringLiteral("chave primária"))) << m.erroAplicacao().toStdString();
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(db.scalar("SELECT ENDERE FROM CADCLI")));
+}
+
+TEST_F(DataModuleTest, AWaitForAnotherUsersRowEndsWithTheTableNamed)
+{
+    db.rectab("1112.02.00.00", "IPTU");
+    auto outro = outroUsuario(db);
+    outro->startTransaction({});
+    outro->execute("UPDATE RECTAB SET NOMRE = NOMRE");
+    Tdm m(1);
+    const struct {
+        QString sql;
+        QString esperado;
+    } casos[] = {
+        {"update rectab set nomre = 'X'", "A tabela RECTAB está bloqueada por outro usuário"},
+        {"  UPDATE \"RECTAB\" SET NOMRE = 'X'", "A tabela RECTAB está bloqueada por outro usuário"},
+        {"SELECT NOMRE FROM RECTAB WITH LOCK", "Um registro de que esta operação precisa está bloqueado por outro usuário"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql.toStdString());
+        m.qrAtualiza.close();
+        m.qrAtualiza.setSql(c.sql);
+        try {
+            if (c.sql.startsWith("SELECT"))
+                m.qrAtualiza.open();
+            else
+                m.qrAtualiza.execSql();
+            ADD_FAILURE() << "no wait for the held row";
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(c.esperado)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("1 segundos")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("tente novamente")) << e.message().toStdString();
+        }
+    }
+    outro->rollback();
+    EXPECT_TRUE(m.conectado());
+    EXPECT_EQ(std::get<QString>(db.scalar("SELECT NOMRE FROM RECTAB")), QStringLiteral("IPTU"));
+}
+
 struct ProbeFailure {
     const char* name;
     std::function<void(TempYearDb&)> breakIt;
@@ -180,6 +232,7 @@ class ProbeFailureTest : public DataModuleTest, public ::testing::WithParamInter
 TEST_P(ProbeFailureTest, ShowsTheProbeMessageRequestsTheEndAndStillTriesToConnect)
 {
     GetParam().breakIt(db);
+    shell::DefineTituloAplicacao();
     Tdm m;
     EXPECT_FALSE(m.conectado());
     EXPECT_TRUE(m.fimSolicitado());
@@ -188,6 +241,7 @@ TEST_P(ProbeFailureTest, ShowsTheProbeMessageRequestsTheEndAndStillTriesToConnec
     EXPECT_EQ(probeMessages(messages), 1);
     const platform::Message& error = messages.messages()[1];
     EXPECT_EQ(error.icon, platform::MsgIcon::Critical);
+    EXPECT_EQ(error.caption, QString::fromUtf8(shell::kTituloAplicacao));  // as every error box
     EXPECT_TRUE(error.text.contains(GetParam().expected)) << error.text.toStdString();
 
     // Every later use of the connection probes again, shows the message and fails.

@@ -2,6 +2,12 @@
 // a server installation, the probe, a query and an update through localhost.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <signal.h>
+
 #include "fbdriver/fb_server.h"
 #include "platform/message_service.h"
 #include "shell/core/base_dados.h"
@@ -53,6 +59,87 @@ TEST(DataModuleOnAServer, ProbesQueriesAndUpdatesThroughLocalhost)
     m.qrAtualiza.open();
     EXPECT_EQ(m.qrAtualiza.fieldByName("TOT").asInteger(), 2);
     EXPECT_EQ(m.qrAtualiza.fieldByName("TRAVA").asDate(), QDate(2013, 9, 30));
+}
+
+// A Firebird server of the test's own, from the fixture's script: the shared one must keep
+// answering the other tests. It is let go on and ended when the object goes.
+class ServidorProprio {
+public:
+    ServidorProprio() : estado_(pasta_.path() + QStringLiteral("/servidor"))
+    {
+        QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("start"), estado_});
+        if (QFile skip(estado_ + QStringLiteral("/skip")); skip.open(QIODevice::ReadOnly)) {
+            motivo_ = QStringLiteral("no Firebird server: ") + QString::fromUtf8(skip.readAll()).trimmed();
+            return;
+        }
+        QFile pid(estado_ + QStringLiteral("/pid"));
+        QFile porta(estado_ + QStringLiteral("/port"));
+        if (!pid.open(QIODevice::ReadOnly) || !porta.open(QIODevice::ReadOnly)) {
+            motivo_ = QStringLiteral("the server's script left no pid or port in ") + estado_;
+            return;
+        }
+        pid_ = pid.readAll().trimmed().toInt();
+        host_ = QStringLiteral("localhost/") + QString::fromLatin1(porta.readAll()).trimmed();
+    }
+    ~ServidorProprio()
+    {
+        if (pid_ > 0)
+            kill(pid_, SIGCONT);
+        QProcess::execute(QStringLiteral("bash"), {script(), QStringLiteral("stop"), estado_});
+    }
+    const QString& motivo() const { return motivo_; }  // why there is none, when there is none
+    const QString& host() const { return host_; }
+    // It keeps its port open but answers nothing. Should the test die meanwhile, a watcher of
+    // its own lets the server go on and ends it later.
+    void congela()
+    {
+        QProcess vigia;
+        vigia.setProgram(QStringLiteral("bash"));
+        vigia.setArguments({QStringLiteral("-c"),
+                            QStringLiteral("sleep 60; kill -CONT %1 2>/dev/null; exec bash \"$0\" stop \"$1\"").arg(pid_),
+                            script(), estado_});
+        vigia.setStandardInputFile(QProcess::nullDevice());
+        vigia.setStandardOutputFile(QProcess::nullDevice());
+        vigia.setStandardErrorFile(QProcess::nullDevice());
+        vigia.startDetached();
+        kill(pid_, SIGSTOP);
+    }
+
+private:
+    static QString script() { return QStringLiteral(QV_FBSERVER_SCRIPT); }
+
+    QTemporaryDir pasta_;
+    QString estado_;
+    QString motivo_;
+    QString host_;
+    pid_t pid_ = 0;
+};
+
+// The server's process stops answering (frozen, not gone): its port still takes the
+// connection, so only a bounded wait for its answer ends the probe and the connect.
+TEST(DataModuleOnAFrozenServer, TheConnectEndsWithAnErrorInsteadOfWaiting)
+{
+    ServidorProprio servidor;
+    if (!servidor.motivo().isEmpty())
+        GTEST_SKIP() << servidor.motivo().toStdString();
+    TempYearDb db;
+    db.closeAdmin();
+    const QString base = db.dataFolder().chopped(8);
+    db.setIni("ZOLV", "Servidor", servidor.host());
+    db.setIni("ZOLV", "SO_Servidor", "LINUX");
+    db.setIni("ZOLV", "Caminho_Base_Dados", base);
+    db.setIni("ZOLV", "Diretorio_Servidor", base);
+    servidor.congela();
+
+    platform::MessageRecorder messages;
+    Tdm m(kEsperaPorTravaSegundos, 1);
+    EXPECT_FALSE(m.conectado());
+    EXPECT_TRUE(m.fimSolicitado());  // the probe failed
+    ASSERT_EQ(messages.messages().size(), 2u) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.messages()[0].text,
+              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(messages.messages()[1].text.contains(QStringLiteral("Não foi possível conectar à base de dados")))
+        << messages.messages()[1].text.toStdString();
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include "platform/message_service.h"
 #include "shell/core/base_dados.h"
 #include "shell/ui/acerta_contas_bancaria.h"
+#include "support/outro_usuario.h"
 #include "support/temp_year_db.h"
 
+#include <chrono>
+#include <future>
 #include <map>
 #include <optional>
+#include <thread>
 
 using namespace acerta_contas;
 
@@ -67,7 +71,7 @@ TEST(UltimoCaractere, LastCharacterUpperCase)
 }
 
 // A year database with a register, a journal and the entity's lock date; triggers record what
-// the correction writes and can refuse it.
+// the correction writes and what it lets others see, and can refuse it.
 class Correcao : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,26 +93,39 @@ protected:
         lanca(7, "777", "3");
         lanca(8, "", "");
         lanca(9, "0012", "x");
-        // What the lock date was whenever an entry's key was written.
+        // Whenever an entry's key is written: the lock date as the correction sees it, and as
+        // a transaction of its own sees it (what every other user would read at that moment).
         db.exec("CREATE TABLE LOG_TRAVA (UG INTEGER, TRAVA DATE)");
+        db.exec("CREATE TABLE LOG_FORA (UG INTEGER, TRAVA DATE)");
         db.exec("CREATE TABLE LOG_CADCLI (TRAVA DATE)");
         db.exec("CREATE EXCEPTION E_RECUSA 'recusado pelo teste'");
         db.exec("GRANT USAGE ON EXCEPTION E_RECUSA TO PUBLIC");
         db.exec("CREATE TRIGGER TG_LOG_TRAVA FOR CONDIA_TCE AFTER UPDATE AS BEGIN "
-                "INSERT INTO LOG_TRAVA (UG, TRAVA) SELECT NEW.UG, TRAVADIARIO FROM CADCLI; END");
-        db.exec("CREATE TRIGGER TG_LOG_CADCLI FOR CADCLI AFTER UPDATE AS BEGIN "
-                "INSERT INTO LOG_CADCLI (TRAVA) VALUES (NEW.TRAVADIARIO); END");
+                "INSERT INTO LOG_TRAVA (UG, TRAVA) SELECT NEW.UG, TRAVADIARIO FROM CADCLI; "
+                "IN AUTONOMOUS TRANSACTION DO "
+                "INSERT INTO LOG_FORA (UG, TRAVA) SELECT NEW.UG, TRAVADIARIO FROM CADCLI; END");
+        logCadcli();
         db.exec("GRANT ALL ON LOG_TRAVA TO PUBLIC");
+        db.exec("GRANT ALL ON LOG_FORA TO PUBLIC");
         db.exec("GRANT ALL ON LOG_CADCLI TO PUBLIC");
     }
 
-    void conecta()
+    void logCadcli()
     {
-        modulo = std::make_unique<Tdm>();
+        db.exec("CREATE OR ALTER TRIGGER TG_LOG_CADCLI FOR CADCLI AFTER UPDATE AS BEGIN "
+                "INSERT INTO LOG_CADCLI (TRAVA) VALUES (NEW.TRAVADIARIO); END");
+    }
+
+    void conecta(int esperaPorTrava = kEsperaPorTravaSegundos)
+    {
+        modulo = std::make_unique<Tdm>(esperaPorTrava);
         dm = modulo.get();
     }
     void TearDown() override
     {
+        outro.reset();  // its rollback lets a correction still waiting end
+        if (correcao.valid())
+            correcao.wait();
         dm = nullptr;
         modulo.reset();
     }
@@ -147,14 +164,66 @@ protected:
         return r;
     }
 
+    // The correction's error, or an empty text when it went through.
+    static QString corrige()
+    {
+        try {
+            ACERTA_CONTAS_BANCARIA();
+            return {};
+        } catch (const std::exception& e) {
+            return QString::fromStdString(e.what());
+        }
+    }
+
+    // Waits until the correction, run elsewhere, stands at an update of the journal (waiting
+    // for a row another user holds); the id of its attachment, 0 when it never gets there.
+    qint64 correcaoParadaNumaEntrada()
+    {
+        for (int i = 0; i < 400; ++i) {
+            const fbdriver::ResultSet r = db.query(
+                "SELECT MON$ATTACHMENT_ID FROM MON$STATEMENTS WHERE MON$STATE = 1 "
+                "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SQL_TEXT LIKE 'update condia_tce%'");
+            if (!r.rows.empty())
+                return std::get<qint64>(r.rows[0][0]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
+    // Another user holds the journal entry of `ug` until its transaction ends.
+    std::unique_ptr<fbdriver::Connection> prendeEntrada(int ug)
+    {
+        auto outro = outroUsuario(db);
+        outro->startTransaction({});
+        outro->execute("UPDATE CONDIA_TCE SET CONTA = CONTA WHERE UG = ?", {qint64(ug)});
+        return outro;
+    }
+
+    // Runs the correction on a thread of its own while another user holds entry 4, and returns
+    // once it waits there: the id of its attachment (0 when it never got there).
+    qint64 corrigeAteAEntradaPresa()
+    {
+        conecta(60);
+        outro = prendeEntrada(4);
+        correcao = std::async(std::launch::async, &Correcao::corrige);
+        return correcaoParadaNumaEntrada();
+    }
+
     TempYearDb db;
     std::unique_ptr<Tdm> modulo;
+    std::unique_ptr<fbdriver::Connection> outro;
+    std::future<QString> correcao;
+};
+
+const std::map<int, QString> kChavesAntes{
+    {1, "null"}, {2, "null"}, {3, "OUTRA"}, {4, "null"}, {5, "null"},
+    {6, "null"}, {7, "null"}, {8, "null"}, {9, "null"},
 };
 
 TEST_F(Correcao, OnlyNullKeysAreFilledAndTheFirstRegisterRowWins)
 {
     conecta();
-    ACERTA_CONTAS_BANCARIA();
+    EXPECT_EQ(corrige(), "");
     const std::map<int, QString> esperado{
         {1, "0012-x"}, {2, "12345-6"}, {3, "OUTRA"}, {4, "98765"}, {5, "A-1"},
         {6, "null"},   // DVCONTA_XML Null is not the empty text
@@ -165,76 +234,171 @@ TEST_F(Correcao, OnlyNullKeysAreFilledAndTheFirstRegisterRowWins)
     EXPECT_EQ(chaves(), esperado);
 }
 
-TEST_F(Correcao, TheLockIsClearedWhileTheKeysAreWrittenAndRestoredAfter)
+TEST_F(Correcao, TheLockIsLiftedOnlyInsideTheCorrectionAndRestoredAfter)
 {
     conecta();
-    ACERTA_CONTAS_BANCARIA();
-    const std::vector<QVariant> durante = coluna("SELECT TRAVA FROM LOG_TRAVA");
-    ASSERT_EQ(durante.size(), 5u);  // five entries got their key
-    for (const QVariant& trava : durante)
-        EXPECT_FALSE(trava.isValid());
+    EXPECT_EQ(corrige(), "");
+    const std::vector<QVariant> dentro = coluna("SELECT TRAVA FROM LOG_TRAVA");
+    ASSERT_EQ(dentro.size(), 5u);  // five entries got their key
+    for (const QVariant& trava : dentro)
+        EXPECT_FALSE(trava.isValid());  // the correction writes with the diary unlocked
+    const std::vector<QVariant> fora = coluna("SELECT TRAVA FROM LOG_FORA");
+    EXPECT_EQ(fora, std::vector<QVariant>(5, QDate(2013, 2, 28)));  // nobody else ever sees it so
     EXPECT_EQ(travaNoBanco(), QVariant(QDate(2013, 2, 28)));
     EXPECT_EQ(coluna("SELECT TRAVA FROM LOG_CADCLI"), (std::vector<QVariant>{QVariant(), QDate(2013, 2, 28)}));
 }
 
-TEST_F(Correcao, AFailingUpdateStopsAtItsRowAndTheLockIsStillRestored)
+// The reported fault: another user holds an entry that the correction must update.
+TEST_F(Correcao, AnotherUserNeverSeesTheDiaryUnlockedWhileTheCorrectionWaits)
 {
-    db.exec("CREATE TRIGGER TG_FALHA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
-            "IF (NEW.CONTA = '98765') THEN EXCEPTION E_RECUSA; END");
-    conecta();
-    platform::MessageRecorder mensagens;
-    try {
-        ACERTA_CONTAS_BANCARIA();
-        ADD_FAILURE() << "the refused update must reach the caller";
-    } catch (const std::exception& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("recusado pelo teste"));
+    EXPECT_NE(corrigeAteAEntradaPresa(), 0);
+    // Entries 1 and 2 are written, 4 waits: the diary stays locked for every other user.
+    EXPECT_EQ(travaNoBanco(), QVariant(QDate(2013, 2, 28)));
+    EXPECT_EQ(chaves(), kChavesAntes);
+    outro->rollback();
+    EXPECT_EQ(correcao.get(), "");
+    EXPECT_EQ(chaves().at(4), "98765");
+    EXPECT_EQ(travaNoBanco(), QVariant(QDate(2013, 2, 28)));
+}
+
+TEST_F(Correcao, AConnectionLostMidwayLeavesTheDiaryAndTheJournalAsTheyWere)
+{
+    const qint64 parada = corrigeAteAEntradaPresa();
+    ASSERT_NE(parada, 0);
+    db.exec("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {parada});
+    const QString erro = correcao.get();
+    outro->rollback();
+    EXPECT_THAT(erro.toStdString(), ::testing::HasSubstr("ficaram como estavam"));
+    EXPECT_EQ(chaves(), kChavesAntes);
+    EXPECT_EQ(travaNoBanco(), QVariant(QDate(2013, 2, 28)));
+    EXPECT_TRUE(coluna("SELECT TRAVA FROM LOG_CADCLI").empty());
+}
+
+struct FalhaNoMeio {
+    const char* nome;
+    const char* gatilho;      // a trigger that refuses something, or nullptr
+    const char* outroPrende;  // what another user holds (changed, not committed), or nullptr
+    QStringList esperado;     // parts of the error
+    bool falaDaRestauracao;   // whether the error is about a lock that could not be restored
+};
+
+void PrintTo(const FalhaNoMeio& f, std::ostream* os)
+{
+    *os << f.nome;
+}
+
+class CorrecaoQueFalha : public Correcao, public ::testing::WithParamInterface<FalhaNoMeio> {};
+
+TEST_P(CorrecaoQueFalha, LeavesTheDiaryAndTheJournalAsTheyWere)
+{
+    const FalhaNoMeio& f = GetParam();
+    if (f.gatilho)
+        db.exec(f.gatilho);
+    if (f.outroPrende) {
+        outro = outroUsuario(db);
+        outro->startTransaction({});
+        outro->execute(f.outroPrende);
     }
-    const std::map<int, QString> chave = chaves();
-    EXPECT_EQ(chave.at(1), "0012-x");  // done before the failing row: they stay
-    EXPECT_EQ(chave.at(2), "12345-6");
-    EXPECT_EQ(chave.at(4), "null");
-    EXPECT_EQ(chave.at(5), "null");    // after it: not reached
-    EXPECT_EQ(travaNoBanco(), QVariant(QDate(2013, 2, 28)));
-    EXPECT_TRUE(mensagens.messages().empty());
-}
-
-TEST_F(Correcao, ARestoreTheDatabaseRefusesIsToldToTheUser)
-{
-    db.exec("CREATE TRIGGER TG_SEM_TRAVA FOR CADCLI BEFORE UPDATE AS BEGIN "
-            "IF (NEW.TRAVADIARIO IS NOT NULL) THEN EXCEPTION E_RECUSA; END");
-    conecta();
+    conecta(1);
     platform::MessageRecorder mensagens;
-    ACERTA_CONTAS_BANCARIA();
-    EXPECT_EQ(chaves().at(1), "0012-x");
-    EXPECT_FALSE(travaNoBanco().isValid());
-    ASSERT_EQ(mensagens.messages().size(), 1u);
-    const platform::Message& m = mensagens.messages().front();
-    EXPECT_EQ(m.icon, platform::MsgIcon::Critical);
-    EXPECT_TRUE(m.text.contains("28/02/2013")) << m.text.toStdString();
-    EXPECT_TRUE(m.text.contains("recusado pelo teste")) << m.text.toStdString();
-}
-
-TEST_F(Correcao, AClearTheDatabaseRefusesIsPassedOverInSilence)
-{
-    db.exec("CREATE TRIGGER TG_TRAVA_FIXA FOR CADCLI BEFORE UPDATE AS BEGIN "
-            "IF (NEW.TRAVADIARIO IS NULL) THEN EXCEPTION E_RECUSA; END");
-    conecta();
-    platform::MessageRecorder mensagens;
-    ACERTA_CONTAS_BANCARIA();
-    EXPECT_EQ(chaves().at(2), "12345-6");
+    const QString erro = corrige();
+    if (outro)
+        outro->rollback();
+    for (const QString& parte : f.esperado)
+        EXPECT_TRUE(erro.contains(parte)) << parte.toStdString() << " in: " << erro.toStdString();
+    EXPECT_EQ(erro.contains("não pôde ser restaurada"), f.falaDaRestauracao) << erro.toStdString();
+    EXPECT_EQ(chaves(), kChavesAntes);
     EXPECT_EQ(travaNoBanco(), QVariant(QDate(2013, 2, 28)));
+    for (const QVariant& trava : coluna("SELECT TRAVA FROM LOG_FORA"))  // kept by its own transaction
+        EXPECT_EQ(trava, QVariant(QDate(2013, 2, 28)));
     EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join(" | ").toStdString();
+
+    // Nothing of the failed run lingers in the module: the next correction goes through.
+    if (f.gatilho)
+        db.exec(QStringLiteral("DROP TRIGGER ") + QString::fromLatin1(f.gatilho).section(' ', 2, 2));
+    EXPECT_EQ(corrige(), "");
+    EXPECT_EQ(chaves().at(4), "98765");
+    EXPECT_EQ(travaNoBanco(), QVariant(QDate(2013, 2, 28)));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Falhas, CorrecaoQueFalha,
+    ::testing::Values(
+        FalhaNoMeio{"AnUpdateRefused",
+                    "CREATE TRIGGER TG_FALHA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+                    "IF (NEW.CONTA = '98765') THEN EXCEPTION E_RECUSA; END",
+                    nullptr, {"recusado pelo teste", "foi desfeita"}, false},
+        FalhaNoMeio{"AnEntryHeldByAnotherUser", nullptr, "UPDATE CONDIA_TCE SET CONTA = CONTA WHERE UG = 4",
+                    {"A tabela CONDIA_TCE está bloqueada por outro usuário", "tente novamente", "foi desfeita"}, false},
+        FalhaNoMeio{"TheEntityHeldByAnotherUser", nullptr, "UPDATE CADCLI SET CLNT1 = CLNT1",
+                    {"não pôde ser destravado", "A tabela CADCLI está bloqueada por outro usuário", "nada foi alterado"},
+                    false},
+        FalhaNoMeio{"TheLiftRefused",
+                    "CREATE TRIGGER TG_TRAVA_FIXA FOR CADCLI BEFORE UPDATE AS BEGIN "
+                    "IF (NEW.TRAVADIARIO IS NULL) THEN EXCEPTION E_RECUSA; END",
+                    nullptr, {"não pôde ser destravado", "28/02/2013", "recusado pelo teste", "nada foi alterado"}, false},
+        FalhaNoMeio{"TheRestoreRefused",
+                    "CREATE TRIGGER TG_SEM_TRAVA FOR CADCLI BEFORE UPDATE AS BEGIN "
+                    "IF (NEW.TRAVADIARIO IS NOT NULL) THEN EXCEPTION E_RECUSA; END",
+                    nullptr, {"28/02/2013", "recusado pelo teste", "foi desfeita"}, true}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Correcao, AnEntityWithoutLockDateIsNotWritten)
 {
     db.cadcli("PREFEITURA MUNICIPAL DE TESTE", "00.000.000/0001-00", "2013");
     db.exec("DELETE FROM LOG_CADCLI");
     conecta();
-    ACERTA_CONTAS_BANCARIA();
+    EXPECT_EQ(corrige(), "");
     EXPECT_EQ(chaves().at(4), "98765");
     EXPECT_TRUE(coluna("SELECT TRAVA FROM LOG_CADCLI").empty());
     EXPECT_FALSE(travaNoBanco().isValid());
+}
+
+// Two entity rows that share CODCLI, told apart only by the key the database declares: a
+// write by CODCLI would move the other row's lock too.
+TEST_F(Correcao, TheEntityIsWrittenByTheKeyTheDatabaseDeclares)
+{
+    db.exec("DROP TRIGGER TG_LOG_CADCLI");
+    db.exec("DELETE FROM CADCLI");
+    db.exec("ALTER TABLE CADCLI DROP CONSTRAINT PK_CADCLI");
+    db.exec("ALTER TABLE CADCLI ADD ENTIDADE INTEGER NOT NULL");
+    db.exec("ALTER TABLE CADCLI ADD CONSTRAINT PK_ENTIDADE PRIMARY KEY (ENTIDADE)");
+    db.exec("INSERT INTO CADCLI (ENTIDADE, CODCLI, CLNT1, CGC, MEXER, TRAVADIARIO) "
+            "VALUES (7, 1, 'PRIMEIRA', '1', '2013', '2013-02-28')");
+    db.exec("INSERT INTO CADCLI (ENTIDADE, CODCLI, CLNT1, CGC, MEXER, TRAVADIARIO) "
+            "VALUES (3, 1, 'SEGUNDA', '2', '2013', '2013-06-30')");
+    db.exec("CREATE TABLE LOG_ENTIDADE (ENTIDADE INTEGER, TRAVA DATE)");
+    db.exec("GRANT ALL ON LOG_ENTIDADE TO PUBLIC");
+    db.exec("CREATE TRIGGER TG_LOG_ENTIDADE FOR CADCLI AFTER UPDATE AS BEGIN "
+            "INSERT INTO LOG_ENTIDADE (ENTIDADE, TRAVA) VALUES (NEW.ENTIDADE, NEW.TRAVADIARIO); END");
+    conecta();
+    dm->cdsCliente.open();
+    const int atual = dm->cdsCliente.fieldByName("ENTIDADE").asInteger();  // the first row read
+    const QDate travaAtual = dm->cdsCliente.fieldByName("TRAVADIARIO").asDate();
+    EXPECT_EQ(corrige(), "");
+    EXPECT_EQ(chaves().at(4), "98765");
+    const fbdriver::ResultSet log = db.query("SELECT ENTIDADE, TRAVA FROM LOG_ENTIDADE");
+    ASSERT_EQ(log.rows.size(), 2u);  // lifted and restored, on that row alone
+    for (const auto& linha : log.rows)
+        EXPECT_EQ(std::get<qint64>(linha[0]), atual);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(log.rows[0][1]));
+    EXPECT_EQ(std::get<QDate>(log.rows[1][1]), travaAtual);
+    const fbdriver::ResultSet r = db.query("SELECT TRAVADIARIO FROM CADCLI ORDER BY ENTIDADE");
+    EXPECT_EQ(std::get<QDate>(r.rows.at(0)[0]), QDate(2013, 6, 30));
+    EXPECT_EQ(std::get<QDate>(r.rows.at(1)[0]), QDate(2013, 2, 28));
+}
+
+TEST_F(Correcao, WithoutAPrimaryKeyOnTheEntityNothingIsTouchedAndTheMessageSaysWhy)
+{
+    db.exec("ALTER TABLE CADCLI DROP CONSTRAINT PK_CADCLI");
+    conecta();
+    const QString erro = corrige();
+    EXPECT_TRUE(erro.contains("CADCLI")) << erro.toStdString();
+    EXPECT_TRUE(erro.contains("chave primária")) << erro.toStdString();
+    EXPECT_EQ(chaves(), kChavesAntes);
+    EXPECT_TRUE(coluna("SELECT TRAVA FROM LOG_CADCLI").empty());
+    EXPECT_TRUE(coluna("SELECT TRAVA FROM LOG_TRAVA").empty());
+    EXPECT_EQ(travaNoBanco(), QVariant(QDate(2013, 2, 28)));
 }
 
 }  // namespace

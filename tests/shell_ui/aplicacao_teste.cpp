@@ -12,6 +12,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     AplicacaoEnsino app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(shell::kTituloAplicacao));
+    shell::DefineTituloAplicacao();
     return RUN_ALL_TESTS();
 }

@@ -101,15 +101,20 @@ TEST_F(Parametros, RoundTripOfTheStoredValue)
     }
 }
 
+// The suite's file, in Windows-1252 with CRLF, keeps every byte but those of the key.
 TEST_F(Parametros, ChangedChoiceIsSavedAndOtherSettingsKept)
 {
-    escreve(pasta_ + QStringLiteral("ZOLV.INI"), "[ZOLV]\nano=2013\nServidor=\n[QUORVEL]\nQUADRO2=O\n");
+    const QByteArray zolv("[ZOLV]\r\nano=2013\r\nMunicipio=S\xE3o Jos\xE9 da Concei\xE7\xE3o\r\nServidor=\r\n");
+    escreve(pasta_ + QStringLiteral("ZOLV.INI"), zolv + "[QUORVEL]\r\nQUADRO2=O\r\n");
     {
         TfrmParamentros d;
         d.show();
         d.rbCronograma->click();
         d.Button1->click();
     }
+    QFile gravado(pasta_ + QStringLiteral("ZOLV.INI"));
+    ASSERT_TRUE(gravado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gravado.readAll(), zolv + "[QUORVEL]\r\nQUADRO2=C\r\n");
     EXPECT_EQ(leQuadro2(pasta_), QStringLiteral("C"));
     EXPECT_EQ(platform::IniFile(pasta_ + QStringLiteral("Zolv.ini"))
                   .readString(QStringLiteral("ZOLV"), QStringLiteral("ano"), QString()),

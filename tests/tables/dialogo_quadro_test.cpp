@@ -21,6 +21,7 @@
 #include "shell/core/base_dados.h"
 #include "shell/ui/aguarde_vista.h"
 #include "shell/ui/date_edit.h"
+#include "support/outro_usuario.h"
 #include "support/temp_year_db.h"
 #include "tables/dialogo_quadro.h"
 #include "tables/lista_quadros.h"
@@ -81,9 +82,9 @@ protected:
         modulo.reset();
     }
 
-    TFrmQuadro& abre()
+    TFrmQuadro& abre(int esperaPorTrava = kEsperaPorTravaSegundos)
     {
-        modulo = std::make_unique<Tdm>();
+        modulo = std::make_unique<Tdm>(esperaPorTrava);
         dm = modulo.get();
         dialogo.reset(static_cast<TFrmQuadro*>(criaDialogoQuadro(0)));
         dialogo->show();
@@ -339,6 +340,37 @@ TEST_F(DialogoQuadro1, AStatementFailingBehindTheWaitWindowLeavesTheDialogUsable
     db.exec("DROP TRIGGER TG_RECTAB");
     imprime(1);
     EXPECT_EQ(documentos.size(), 1u);
+}
+
+// Another user holds a revenue row that the refresh must change: the print waits a bounded
+// time, then stops with the table named, and the refresh is undone as a whole.
+TEST_F(DialogoQuadro1, ARevenueRowHeldByAnotherUserStopsThePrintWithTheTableNamed)
+{
+    db.rectab("1112.04.00.00", "Imposto sobre a Renda", QStringLiteral("antigo2"));
+    auto outro = outroUsuario(db);
+    outro->startTransaction({});
+    outro->execute("UPDATE RECTAB SET NOMRE = NOMRE WHERE CODRE = '1112.04.00.00'");
+    TFrmQuadro& d = abre(1);
+    {
+        Mensagens mensagens;
+        imprime(1);
+        ASSERT_EQ(mensagens.vistas.size(), 1u) << mensagens.textos().join("|").toStdString();
+        EXPECT_EQ(mensagens.vistas[0].icon, platform::MsgIcon::Critical);
+        EXPECT_THAT(mensagens.vistas[0].text.toStdString(),
+                    ::testing::AllOf(::testing::HasSubstr("A tabela RECTAB está bloqueada por outro usuário"),
+                                     ::testing::HasSubstr("tente novamente")));
+        EXPECT_EQ(mensagens.comAguarde, std::vector<bool>{false});
+    }
+    EXPECT_TRUE(documentos.empty());
+    const fbdriver::ResultSet r = db.query("SELECT CODRENUMERO FROM RECTAB ORDER BY CODRE");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(std::get<QString>(r.rows[0][0]).trimmed(), "antigo");  // the row not held is left alone too
+    EXPECT_EQ(std::get<QString>(r.rows[1][0]).trimmed(), "antigo2");
+
+    outro->rollback();
+    imprime(1);
+    EXPECT_EQ(documentos.size(), 1u);
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(DialogoQuadro1, ADatabaseThatGoesAwayBetweenTwoPrintsIsReportedAndNothingBreaks)

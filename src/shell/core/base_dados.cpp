@@ -5,13 +5,18 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
+#include <functional>
+
+#include <atomic>
 #include <dlfcn.h>
 
 #include "platform/app_error.h"
 #include "platform/files.h"
 #include "platform/message_service.h"
 #include "platform/platform_names.h"
+#include "shell/core/titulo_aplicacao.h"
 #include "shell/core/trata_erros.h"
 
 Tdm* dm = nullptr;
@@ -30,11 +35,12 @@ QString bibliotecaCliente(const QString& dll)
     return name;
 }
 
-fbdriver::ConnectParams parametros(const QString& database, const QString& dll)
+fbdriver::ConnectParams parametros(const QString& database, const QString& dll, int esperaPorConexao)
 {
     fbdriver::ConnectParams params;  // QRTZOLV8, wepo, WIN1252, dialect 3, read committed, wait
     params.database = database;
     params.clientLibrary = bibliotecaCliente(dll);
+    params.connectTimeout = esperaPorConexao;
     return params;
 }
 
@@ -54,7 +60,107 @@ fbdriver::Value valorDoCampo(const ds::Field& field)
     return field.asString();
 }
 
+std::atomic<bool> encerradaPeloCliente{false};
+
+// On the client library's own thread.
+void aoEncerramentoDoCliente(fbdriver::ClientShutdown momento)
+{
+    encerradaPeloCliente = true;
+    if (momento != fbdriver::ClientShutdown::ConnectionsGone)
+        return;
+    // Not a quit, which a window may refuse (a dialog with no close box): every event loop
+    // ends, modal ones included, and none starts again.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+// Firebird's codes for a row that another user's transaction holds: the wait ran out, the
+// other transaction changed the row meanwhile, or a wait that could only end in a deadlock.
+constexpr qint64 kTempoDeEsperaEsgotado = 335544510;  // isc_lock_timeout
+constexpr qint64 kConflitoDeTrava = 335544345;        // isc_lock_conflict
+constexpr qint64 kImpasse = 335544336;                // isc_deadlock
+constexpr qint64 kConflitoDeAlteracao = 335544451;    // isc_update_conflict
+
+bool travadoPorOutro(const fbdriver::DbError& e)
+{
+    const qint64 c = e.gdsCode();
+    return c == kTempoDeEsperaEsgotado || c == kConflitoDeTrava || c == kImpasse || c == kConflitoDeAlteracao;
+}
+
+// The table a writing statement changes, as its text names it; empty for any other statement.
+QString tabelaAlterada(const QString& sql)
+{
+    static const QRegularExpression alvo(
+        QStringLiteral(R"(^\s*(?:UPDATE\s+OR\s+INSERT\s+INTO|UPDATE|DELETE\s+FROM|INSERT\s+INTO|MERGE\s+INTO)\s+)"
+                       R"(("[^"]+"|[A-Z][A-Z0-9_$]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = alvo.match(sql);
+    if (!m.hasMatch())
+        return {};
+    const QString nome = m.captured(1);
+    return nome.startsWith(QLatin1Char('"')) ? nome.mid(1, nome.size() - 2) : nome.toUpper();
+}
+
+// The module's connection: a statement that waited in vain for another user's lock fails with
+// a message that names the table and asks to try again, instead of the server's lock jargon.
+class ConexaoDoModulo final : public fbdriver::Connection {
+public:
+    ConexaoDoModulo(std::unique_ptr<fbdriver::Connection> base, int esperaPorTrava)
+        : base_(std::move(base)), esperaPorTrava_(esperaPorTrava) {}
+
+    fbdriver::ResultSet query(const QString& sql, const std::vector<fbdriver::Value>& params) override
+    {
+        return traduz(sql, [&] { return base_->query(sql, params); });
+    }
+    qint64 execute(const QString& sql, const std::vector<fbdriver::Value>& params) override
+    {
+        return traduz(sql, [&] { return base_->execute(sql, params); });
+    }
+    bool isOpen() const override { return base_->isOpen(); }
+    void close() override { base_->close(); }
+    void startTransaction(const fbdriver::TransactionOptions& options) override { base_->startTransaction(options); }
+    void commit() override { base_->commit(); }
+    void rollback() override { base_->rollback(); }
+    bool inTransaction() const override { return base_->inTransaction(); }
+
+private:
+    template <typename Work>
+    auto traduz(const QString& sql, Work work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (const fbdriver::DbError& e) {
+            if (!travadoPorOutro(e))
+                throw;
+            const QString tabela = tabelaAlterada(sql);
+            const QString oQue = tabela.isEmpty()
+                                     ? QStringLiteral("Um registro de que esta operação precisa está bloqueado")
+                                     : QStringLiteral("A tabela %1 está bloqueada").arg(tabela);
+            throw fbdriver::DbError(
+                QStringLiteral("%1 por outro usuário (a espera pela liberação passou de %2 segundos). "
+                               "A operação foi interrompida; tente novamente em alguns instantes.")
+                    .arg(oQue)
+                    .arg(esperaPorTrava_),
+                e.sqlCode(), e.gdsCode());
+        }
+    }
+
+    std::unique_ptr<fbdriver::Connection> base_;
+    int esperaPorTrava_;
+};
+
+// A column name as the statement must quote it to mean exactly that column.
+QString nomeSql(const QString& coluna)
+{
+    return QLatin1Char('"') + QString(coluna).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 }  // namespace
+
+bool ConexaoEncerradaPeloCliente()
+{
+    return encerradaPeloCliente.load();
+}
 
 fbdriver::Driver& DriverDoPrograma()
 {
@@ -77,11 +183,12 @@ fbdriver::Driver& DriverDoPrograma()
         throw platform::AppError(QStringLiteral("A biblioteca de conexão %1 não tem o ponto de entrada %2.")
                                      .arg(path, QLatin1String(kDbxfbEntryPoint)));
     fbdriver::Driver* driver = entry();
+    driver->setClientShutdownHandler(&aoEncerramentoDoCliente);
     carregados.emplace(path, driver);
     return *driver;
 }
 
-bool TestaBaseDados(const QString& fileName, const QString& code)
+bool TestaBaseDados(const QString& fileName, const QString& code, int esperaPorConexao)
 {
     const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
     QString codigo = code;
@@ -89,7 +196,7 @@ bool TestaBaseDados(const QString& fileName, const QString& code)
         codigo[d] = QLatin1Char('B');
     const QString database = RetornaCaminho(codigo) + fileName;
     try {
-        std::unique_ptr<fbdriver::Connection> teste = DriverDoPrograma().connect(parametros(database, dll));
+        std::unique_ptr<fbdriver::Connection> teste = DriverDoPrograma().connect(parametros(database, dll, esperaPorConexao));
         teste->close();
         return true;
     } catch (const std::exception&) {
@@ -165,46 +272,67 @@ ds::Field& TQuery::fieldByName(const QString& name)
 // changed since, by key.
 class Tdm::ClienteProvider final : public ds::DatasetProvider {
 public:
-    explicit ClienteProvider(SqlProvider& sql) : sql_(sql) {}
+    ClienteProvider(SqlProvider& sql, std::function<QStringList()> leChave)
+        : sql_(sql), leChave_(std::move(leChave)) {}
 
     void fill(ds::Dataset& target, const QString& commandText) override
     {
         sql_.fill(target, commandText);
         originais_.clear();
-        if (!target.findField(QStringLiteral("CODCLI")))
+        chave_ = leChave_();
+        for (const QString& coluna : chave_) {
+            if (!target.findField(coluna)) {
+                chave_.clear();  // the key is not among the fields read: no row can be told apart
+                return;
+            }
+        }
+        if (chave_.isEmpty())
             return;
         for (target.first(); !target.eof(); target.next())
             guarda(target);
         target.first();
     }
 
+    // The columns of the key as the database declares them; empty when it declares none.
+    const QStringList& chave() const { return chave_; }
+
     // The current row as last fetched or applied; null when it is not known.
     const std::vector<QVariant>* original(const ds::Dataset& d) const
     {
-        const auto it = originais_.find(chave(d));
+        const auto it = originais_.find(valorDaChave(d));
         return it == originais_.end() ? nullptr : &it->second;
     }
 
     void guarda(const ds::Dataset& d)
     {
-        std::vector<QVariant>& v = originais_[chave(d)];
+        std::vector<QVariant>& v = originais_[valorDaChave(d)];
         v.clear();
         for (int i = 0; i < d.fieldCount(); ++i)
             v.push_back(d.field(i).value());
     }
 
 private:
-    static QString chave(const ds::Dataset& d) { return d.fieldByName(QStringLiteral("CODCLI")).asString(); }
+    QString valorDaChave(const ds::Dataset& d) const
+    {
+        QStringList partes;
+        for (const QString& coluna : chave_)
+            partes << d.fieldByName(coluna).asString();
+        return partes.join(QChar(0x1f));
+    }
 
     SqlProvider& sql_;
+    std::function<QStringList()> leChave_;
+    QStringList chave_;
     std::map<QString, std::vector<QVariant>> originais_;
 };
 
-Tdm::Tdm()
+Tdm::Tdm(int esperaPorTrava, int esperaPorConexao)
     : qrAtualiza([this]() -> fbdriver::Connection& { return conexao(); }),
       provider_(std::make_unique<SqlProvider>(
           [this]() -> fbdriver::Connection& { return leitura_ ? *leitura_ : conexao(); })),
-      clienteProvider_(std::make_unique<ClienteProvider>(*provider_))
+      clienteProvider_(std::make_unique<ClienteProvider>(*provider_, [this] { return chaveCliente(); })),
+      esperaPorTrava_(esperaPorTrava),
+      esperaPorConexao_(esperaPorConexao)
 {
     cdsClasse.setProvider(provider_.get());
     cdsCliente.setProvider(clienteProvider_.get());
@@ -216,8 +344,8 @@ Tdm::Tdm()
         conecta();
     } catch (const platform::AppError& e) {
         // The module lives on with its connection closed; the error is shown as the
-        // framework's error box shows any.
-        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+        // framework's error box shows any, under the application title.
+        platform::MessageService::show(e.message(), shell::TituloAplicacao(), platform::MsgIcon::Critical);
     }
 }
 
@@ -244,29 +372,83 @@ fbdriver::ConnectParams Tdm::ConexaoBeforeConnect()
     const QString ano = LeIni(QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2005"));
     const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
     const QString arquivo = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
-    if (!TestaBaseDados(arquivo, QStringLiteral("D"))) {
+    if (!TestaBaseDados(arquivo, QStringLiteral("D"), esperaPorConexao_)) {
         platform::MessageService::show(
             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
             QStringLiteral("Erro na Base de Dados"), platform::MsgIcon::None, platform::MsgOk);
         solicitaFim();
     }
-    return parametros(RetornaCaminho(QStringLiteral("B")) + arquivo, dll);
+    return parametros(RetornaCaminho(QStringLiteral("B")) + arquivo, dll, esperaPorConexao_);
 }
 
 void Tdm::conecta()
 {
     if (conectado())
         return;
+    if (ConexaoEncerradaPeloCliente())
+        throw platform::AppError(QStringLiteral("A conexão com a base de dados foi encerrada; o sistema será finalizado."));
     conexao_.reset();
-    const fbdriver::ConnectParams params = ConexaoBeforeConnect();
-    conexao_ = DriverDoPrograma().connect(params);
+    fbdriver::ConnectParams params = ConexaoBeforeConnect();
+    params.lockTimeout = esperaPorTrava_;
+    conexao_ = std::make_unique<ConexaoDoModulo>(DriverDoPrograma().connect(params), esperaPorTrava_);
 }
 
 fbdriver::Connection& Tdm::conexao()
 {
-    if (!conectado())
+    if (!conectado()) {
+        if (transacaoAberta_)
+            throw fbdriver::DbError(QStringLiteral(
+                "A conexão com a base de dados foi perdida no meio da operação: nada do que ela fez foi gravado."));
         conecta();
+    }
     return *conexao_;
+}
+
+void Tdm::iniciaTransacao()
+{
+    if (transacaoAberta_)
+        throw platform::AppError(QStringLiteral("Já há uma operação em andamento na base de dados."));
+    conexao().startTransaction({});
+    transacaoAberta_ = true;
+}
+
+void Tdm::confirmaTransacao()
+{
+    if (!transacaoAberta_)
+        throw platform::AppError(QStringLiteral("Nenhuma operação em andamento na base de dados."));
+    transacaoAberta_ = false;
+    if (!conectado())
+        throw fbdriver::DbError(QStringLiteral(
+            "A conexão com a base de dados foi perdida no meio da operação: nada do que ela fez foi gravado."));
+    conexao_->commit();
+}
+
+void Tdm::desfazTransacao()
+{
+    if (!transacaoAberta_)
+        return;
+    transacaoAberta_ = false;
+    try {
+        if (conectado() && conexao_->inTransaction())
+            conexao_->rollback();
+    } catch (const platform::AppError&) {
+        // The server undoes a transaction whose connection is gone.
+    }
+}
+
+QStringList Tdm::chaveCliente()
+{
+    const fbdriver::ResultSet r = conexao().query(QStringLiteral(
+        "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+        "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+        "WHERE C.RDB$RELATION_NAME = 'CADCLI' AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+        "ORDER BY S.RDB$FIELD_POSITION"));
+    QStringList colunas;
+    for (const auto& linha : r.rows) {
+        if (const auto* nome = std::get_if<QString>(&linha.at(0)))
+            colunas << *nome;
+    }
+    return colunas;
 }
 
 void Tdm::solicitaFim()
@@ -283,24 +465,40 @@ void Tdm::aplicaCliente()
         return;
     if (cdsCliente.state() == ds::DatasetState::Edit || cdsCliente.state() == ds::DatasetState::Insert)
         cdsCliente.post();
+    const QStringList& chave = clienteProvider_->chave();
+    if (chave.isEmpty()) {
+        erroAplicacao_ = QStringLiteral("A tabela CADCLI não tem chave primária declarada: o registro da entidade "
+                                        "não pode ser gravado sem risco de alterar outras linhas.");
+        return;
+    }
     try {
-        const ds::Field& key = cdsCliente.fieldByName(QStringLiteral("CODCLI"));
         const std::vector<QVariant>* original = clienteProvider_->original(cdsCliente);
         QStringList sets;
+        QStringList onde;
         std::vector<fbdriver::Value> valores;
+        std::vector<fbdriver::Value> valoresChave;
         for (int i = 0; i < cdsCliente.fieldCount(); ++i) {
             const ds::Field& f = cdsCliente.field(i);
-            if (&f == &key || (original && size_t(i) < original->size() && (*original)[size_t(i)] == f.value()))
+            if (chave.contains(f.fieldName(), Qt::CaseInsensitive)) {
+                onde << nomeSql(f.fieldName()) + QStringLiteral(" = ?");
+                valoresChave.push_back(valorDoCampo(f));
                 continue;
-            sets << f.fieldName() + QStringLiteral(" = ?");
+            }
+            if (original && size_t(i) < original->size() && (*original)[size_t(i)] == f.value())
+                continue;
+            sets << nomeSql(f.fieldName()) + QStringLiteral(" = ?");
             valores.push_back(valorDoCampo(f));
         }
         if (sets.isEmpty())
             return;
-        valores.push_back(valorDoCampo(key));
-        conexao().execute(QStringLiteral("UPDATE CADCLI SET ") + sets.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE CODCLI = ?"),
-                          valores);
+        valores.insert(valores.end(), valoresChave.begin(), valoresChave.end());
+        const qint64 alteradas = conexao().execute(QStringLiteral("UPDATE CADCLI SET ") + sets.join(QStringLiteral(", ")) +
+                                                       QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND ")),
+                                                   valores);
+        if (alteradas == 0) {
+            erroAplicacao_ = QStringLiteral("O registro da entidade não está mais na tabela CADCLI.");
+            return;
+        }
         clienteProvider_->guarda(cdsCliente);
     } catch (const platform::AppError& e) {
         erroAplicacao_ = e.message();

@@ -3,6 +3,7 @@
 // the year's database (made through the driver library next to the program) and the
 // datasets through which every other part reads and writes.
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,9 +34,20 @@ private:
     QString sql_;
 };
 
+// Seconds a statement waits for a row that another user holds before it gives up, so that no
+// operation waits without end behind someone else's open transaction.
+inline constexpr int kEsperaPorTravaSegundos = 30;
+// Seconds a connect waits for the server to answer. A server that stops answering (frozen, not
+// gone) would otherwise hold the probe and every new connection for the client library's own
+// default of three minutes.
+inline constexpr int kEsperaPorConexaoSegundos = 15;
+
 class Tdm {
 public:
-    Tdm();  // the creation handler: connects, the probe first
+    // The creation handler: connects, the probe first. `esperaPorTrava`: seconds a statement
+    // waits for another user's lock; `esperaPorConexao`: seconds a connect waits for the server
+    // (tests shorten them).
+    explicit Tdm(int esperaPorTrava = kEsperaPorTravaSegundos, int esperaPorConexao = kEsperaPorConexaoSegundos);
     ~Tdm();
     Tdm(const Tdm&) = delete;
     Tdm& operator=(const Tdm&) = delete;
@@ -46,12 +58,27 @@ public:
     ds::Dataset cdsLogo;     // "select * from LOGO"
     ds::Dataset cdsDESCON;   // callers set the command text and open it
 
-    // Applies the posted edits of cdsCliente's current row to CADCLI by its key CODCLI: an
-    // UPDATE of the changed fields only, with bound values. Errors are tolerated, as the suite
-    // applies with no error limit: a refused change stays unapplied, its message in
-    // erroAplicacao() (empty after a clean apply).
+    // Applies the posted edits of cdsCliente's current row to CADCLI by the primary key the
+    // database declares: an UPDATE of the changed fields only, with bound values. Errors are
+    // tolerated, as the suite applies with no error limit: a refused change (or a table with no
+    // key, or a row no longer there) stays unapplied, its message in erroAplicacao() (empty
+    // after a clean apply).
     void aplicaCliente();
     const QString& erroAplicacao() const { return erroAplicacao_; }
+
+    // The columns of CADCLI's primary key as the database declares them, in key order; empty
+    // when it declares none.
+    QStringList chaveCliente();
+
+    // A transaction of the module's own on its connection: from iniciaTransacao() to
+    // confirmaTransacao() or desfazTransacao(), every statement of the channels runs in it
+    // (read committed, waiting for another user's lock as long as the module waits). A lost
+    // connection is not made again while it is open: what it did is gone, and what follows
+    // must not run apart from it.
+    void iniciaTransacao();
+    void confirmaTransacao();
+    void desfazTransacao();  // never throws; a lost connection has nothing left to undo
+    bool emTransacao() const { return transacaoAberta_; }
 
     bool conectado() const;
     // ConexaoBeforeConnect (settings, probe and its message) and the connection. Throws the
@@ -78,6 +105,9 @@ private:
     std::unique_ptr<fbdriver::Connection> conexao_;
     fbdriver::Connection* leitura_ = nullptr;
     QString erroAplicacao_;
+    int esperaPorTrava_;
+    int esperaPorConexao_;
+    bool transacaoAberta_ = false;
     bool fimSolicitado_ = false;
 };
 
@@ -91,8 +121,15 @@ inline const QString kVersaoPlanilhaPadrao = QStringLiteral(" - Planilha - Vers√
 
 // True when the database file `fileName` in the folder of path code `code` ("D" is read as
 // "B": the database's own folder) can be opened; a short-lived connection of its own.
-bool TestaBaseDados(const QString& fileName, const QString& code);
+bool TestaBaseDados(const QString& fileName, const QString& code,
+                    int esperaPorConexao = kEsperaPorConexaoSegundos);
 
 // The driver library next to the program, loaded on first use and kept. Throws
 // platform::AppError naming the file when it cannot be loaded.
 fbdriver::Driver& DriverDoPrograma();
+
+// True once the database client library has begun cutting every connection on a termination
+// signal (SIGTERM, SIGINT, as at logout or from kill). From then on the program only ends: the
+// connection is not made again, no error is shown, and once the connections are gone every
+// event loop of the program is ended.
+bool ConexaoEncerradaPeloCliente();

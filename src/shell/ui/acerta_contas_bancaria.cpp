@@ -1,13 +1,10 @@
 #include "shell/ui/acerta_contas_bancaria.h"
 
 #include "dataset/dataset.h"
+#include "platform/app_error.h"
 #include "platform/br_format.h"
-#include "platform/message_service.h"
 #include "shell/core/base_dados.h"
 #include "shell/core/funcoes.h"
-#include "shell/ui/acoes.h"
-
-#include <QGuiApplication>
 
 namespace acerta_contas {
 namespace {
@@ -17,8 +14,11 @@ constexpr const char* kSqlDescon = "select * from descon order by conta";
 constexpr const char* kSqlAtualiza =
     "update condia_tce set conta = ? where CONTA_XML = ? and DVCONTA_XML = ? and conta is null";
 
-// Posts the lock date and applies it to CADCLI; true when the database took it.
-bool gravaTrava(const QDate& valor, QString* erro)
+const QString kDesfeita = QStringLiteral(
+    "A correção das chaves das contas bancárias foi desfeita: o diário e os lançamentos ficaram como estavam.");
+
+// Posts the lock date and applies it to CADCLI; the database's refusal, or an empty text.
+QString gravaTrava(const QDate& valor)
 {
     ds::Dataset& cliente = dm->cdsCliente;
     cliente.edit();
@@ -27,13 +27,24 @@ bool gravaTrava(const QDate& valor, QString* erro)
     else
         cliente.fieldByName(QStringLiteral("TRAVADIARIO")).clear();
     cliente.post();
-    dm->aplicaCliente();  // applied with no error limit: a refusal is kept, not raised
-    if (dm->erroAplicacao().isEmpty())
-        return true;
-    if (erro)
-        *erro = dm->erroAplicacao();
-    return false;
+    dm->aplicaCliente();
+    return dm->erroAplicacao();
 }
+
+// Undoes the correction's transaction unless it was committed; the entity record is read
+// again on its next use, since the one in memory may hold the lifted lock.
+class TransacaoDaCorrecao {
+public:
+    TransacaoDaCorrecao() { dm->iniciaTransacao(); }
+    ~TransacaoDaCorrecao()
+    {
+        if (dm->emTransacao())
+            dm->desfazTransacao();
+        dm->cdsCliente.close();
+    }
+    TransacaoDaCorrecao(const TransacaoDaCorrecao&) = delete;
+    TransacaoDaCorrecao& operator=(const TransacaoDaCorrecao&) = delete;
+};
 
 }  // namespace
 
@@ -65,12 +76,19 @@ void ContaXmlDaConta(const ds::Dataset& descon, QString& numero, QString& digito
 QDate DesativaTravaDiario()
 {
     ds::Dataset& cliente = dm->cdsCliente;
-    if (!cliente.isActive())
-        cliente.open();
+    // Read again, so that the date restored is the one the correction found.
+    cliente.close();
+    cliente.open();
     const ds::Field& trava = cliente.fieldByName(QStringLiteral("TRAVADIARIO"));
     const QDate salvo = trava.isNull() ? QDate() : trava.asDate();
-    if (salvo.isValid())
-        gravaTrava(QDate(), nullptr);  // refused: stays unapplied, the correction goes on
+    if (!salvo.isValid())
+        return salvo;
+    const QString erro = gravaTrava(QDate());
+    if (!erro.isEmpty())
+        throw platform::AppError(
+            QStringLiteral("O diário, travado até %1, não pôde ser destravado para a correção das chaves das "
+                           "contas bancárias; a correção não foi feita e nada foi alterado.\r\r%2")
+                .arg(platform::formatDate(salvo), erro));
     return salvo;
 }
 
@@ -78,18 +96,19 @@ void RestauraTravaDiario(const QDate& salvo)
 {
     if (!salvo.isValid())
         return;
-    QString erro;
-    if (gravaTrava(salvo, &erro))
-        return;
-    platform::MessageService::show(
-        QStringLiteral("A trava do diário não pôde ser restaurada para %1: o diário está destravado. "
-                       "Restaure a trava pelo Módulo Principal.\r\r%2")
-            .arg(platform::formatDate(salvo), erro),
-        QGuiApplication::applicationDisplayName(), platform::MsgIcon::Critical, platform::MsgOk);
+    const QString erro = gravaTrava(salvo);
+    if (!erro.isEmpty())
+        throw platform::AppError(QStringLiteral("A trava do diário em %1 não pôde ser restaurada.\r\r%2\r\r%3")
+                                     .arg(platform::formatDate(salvo), erro, kDesfeita));
 }
 
 void ACERTA_CONTAS_BANCARIA()
 {
+    if (dm->chaveCliente().isEmpty())
+        throw platform::AppError(QStringLiteral(
+            "A correção das chaves das contas bancárias não foi feita: a tabela CADCLI não tem chave primária "
+            "declarada, e sem ela a trava do diário não pode ser gravada com segurança. Nada foi alterado."));
+    TransacaoDaCorrecao transacao;
     const QDate salvo = DesativaTravaDiario();
     try {
         ds::Dataset& descon = dm->cdsDESCON;
@@ -107,11 +126,16 @@ void ACERTA_CONTAS_BANCARIA()
             dm->qrAtualiza.setSql(QString::fromLatin1(kSqlAtualiza));
             dm->qrAtualiza.execSql({conta, numero, digito});
         }
-    } catch (...) {
-        RestauraTravaDiario(salvo);
-        throw;
+    } catch (const platform::AppError& e) {
+        throw platform::AppError(e.message() + QStringLiteral("\r\r") + kDesfeita);
     }
     RestauraTravaDiario(salvo);
+    try {
+        dm->confirmaTransacao();
+    } catch (const platform::AppError& e) {
+        throw platform::AppError(
+            QStringLiteral("A correção das chaves das contas bancárias não pôde ser confirmada.\r\r") + e.message());
+    }
 }
 
 }  // namespace acerta_contas

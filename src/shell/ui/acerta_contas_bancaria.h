@@ -1,7 +1,7 @@
 #pragma once
 // Fills the bank-account key (CONDIA_TCE.CONTA) of journal entries that lack it, from the
 // bank-account register DESCON. The diary lock date of the entity is lifted while the
-// correction runs and restored afterwards, also when it fails.
+// correction runs and restored afterwards, inside the correction's own transaction.
 #include <QDate>
 #include <QString>
 
@@ -16,17 +16,19 @@ QString UltimoCaractere(const QString& texto);
 // (fields CONTA, CONTA_XML, DV_CONTA_XML). Leaves both untouched when the row has no key.
 void ContaXmlDaConta(const ds::Dataset& descon, QString& numero, QString& digito);
 
-// Clears the entity's lock date (dm->cdsCliente.TRAVADIARIO) and returns its former value
-// (an invalid date when the diary was not locked). A change the database refuses stays
-// unapplied and the correction goes on.
+// Clears the entity's lock date (dm->cdsCliente.TRAVADIARIO, read again first) and returns its
+// former value (an invalid date when the diary was not locked). Throws when the database
+// refuses: the correction must not go on with the diary locked.
 QDate DesativaTravaDiario();
 
-// Writes the saved lock date back. A restore the database refuses is told to the user:
-// the diary must never stay unlocked in silence.
+// Writes the saved lock date back. Throws when the database refuses.
 void RestauraTravaDiario(const QDate& salvo);
 
-// The correction itself. An update that fails ends it at that row (the updates already done
-// stay) and the error goes on to the caller after the lock date has been restored.
+// The correction itself: the lift of the lock, the updates and the restore in one transaction
+// of their own, committed once at the end, so that no other user ever sees the diary
+// unlocked and a failure anywhere (a refused statement, a row another user holds longer than
+// the module waits, a lost connection) leaves the diary and the journal as they were; the
+// error goes on to the caller. It does not start when CADCLI declares no primary key.
 void ACERTA_CONTAS_BANCARIA();
 
 // The count that decides whether the correction runs.

@@ -4,7 +4,6 @@
 #include "shell/core/base_dados.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMetaObject>
 
 namespace shell {
@@ -14,7 +13,7 @@ bool fim = false;
 
 void mostraMensagem(const QString& texto)
 {
-    platform::MessageService::show(texto, QGuiApplication::applicationDisplayName(),
+    platform::MessageService::show(texto, TituloAplicacao(),
                                    platform::MsgIcon::None, platform::MsgOk);
 }
 
@@ -27,7 +26,7 @@ void solicitaFim()
 
 bool fimSolicitado()
 {
-    return fim || (dm && dm->fimSolicitado());
+    return fim || (dm && dm->fimSolicitado()) || ConexaoEncerradaPeloCliente();
 }
 
 void esqueceFimSolicitado()

@@ -5,13 +5,10 @@
 #include <exception>
 #include <utility>
 
+#include "shell/core/titulo_aplicacao.h"
 #include "shell/ui/caixa_erro.h"
 
 namespace shell {
-
-// The application title (the application's display name), shown on the task bar and as the
-// caption of plain and error boxes.
-inline constexpr const char* kTituloAplicacao = "Módulo Ensino (Plano de Contas Audesp)";
 
 // A plain message box: no icon, OK, the application title as caption.
 void mostraMensagem(const QString& texto);

@@ -1,14 +1,17 @@
 #include "shell/ui/caixa_erro.h"
 
-#include <QGuiApplication>
-
 #include "platform/app_error.h"
 #include "platform/message_service.h"
+#include "shell/core/base_dados.h"
+#include "shell/core/titulo_aplicacao.h"
 
 void mostraErro(const std::exception& error)
 {
+    // The program is ending: whatever failed, failed because the connection was cut.
+    if (ConexaoEncerradaPeloCliente())
+        return;
     const auto* appError = dynamic_cast<const platform::AppError*>(&error);
     const QString text = appError ? appError->message() : QString::fromUtf8(error.what());
-    platform::MessageService::show(text, QGuiApplication::applicationDisplayName(),
+    platform::MessageService::show(text, shell::TituloAplicacao(),
                                    platform::MsgIcon::Critical, platform::MsgOk);
 }
