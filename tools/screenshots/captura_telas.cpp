@@ -1,11 +1,16 @@
-// Starts the program as the suite does and walks the road of one request, saving a picture of
-// the screen at each stop: the main window, the table list, table 1's dialog and its preview.
-// The preview's PDF export is saved beside them.
+// Starts the program as the suite does and walks every row of the table list, saving a picture
+// of the screen at each stop: the main window, the table list, each table's dialog and its
+// preview. Each table prints twice from the same dialog: the first quarter in R$1, then the
+// whole year in R$1000; both previews are exported to PDF beside the pictures. What a user
+// would trip on (a wrong window title, a wait window left up, an empty report) is written to
+// stderr as "captura-telas: PROBLEMA ..." and makes the exit code 1.
 //
 //   captura-telas OUTPUT-FOLDER [launch arguments...]
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -13,23 +18,29 @@
 #include <functional>
 
 #include "aplicacao_ensino.h"
-#include "platform/files.h"
 #include "programa.h"
 #include "report/export.h"
 #include "report/preview_window.h"
+#include "shell/ui/aguarde_vista.h"
+#include "shell/ui/date_edit.h"
 #include "shell/ui/principal_ens2013.h"
 #include "tables/dialogo_quadro.h"
 #include "tables/lista_quadros.h"
 
-#include <QComboBox>
-
 namespace {
 
 QString pasta;
+int problemas = 0;
 
 void depois(int ms, std::function<void()> passo)
 {
     QTimer::singleShot(ms, qApp, std::move(passo));
+}
+
+void problema(const QString& texto)
+{
+    ++problemas;
+    std::fprintf(stderr, "captura-telas: PROBLEMA %s\n", qPrintable(texto));
 }
 
 void fotografa(const QString& nome)
@@ -54,39 +65,91 @@ T* janelaAberta()
     return nullptr;
 }
 
-void preview()
+// "5.1" -> "quadro51"
+QString nomeArquivo(const QString& id)
+{
+    return QStringLiteral("quadro") + QString(id).remove(QLatin1Char('.'));
+}
+
+// The preview of one print: its first and last pages, then its PDF, then it closes.
+void preview(const QString& base)
 {
     auto* janela = janelaAberta<report::PreviewWindow>();
     if (!janela) {
-        std::fprintf(stderr, "captura-telas: the preview did not open\n");
+        problema(base + QStringLiteral(": the preview did not open"));
         return;
     }
+    if (frmAguardeVista)
+        problema(base + QStringLiteral(": the wait window is still up over the preview"));
     ocupaTela(janela);
-    depois(1200, [janela] {
-        fotografa(QStringLiteral("preview-quadro1.png"));
-        janela->exportTo(report::ExportFormat::Pdf, QDir(pasta).filePath(QStringLiteral("quadro1.pdf")));
-        janela->close();
+    const int paginas = janela->document().pageCount();
+    std::fprintf(stderr, "captura-telas: %s: %d page(s)\n", qPrintable(base), paginas);
+    if (paginas == 0)
+        problema(base + QStringLiteral(": the report has no page"));
+    depois(900, [janela, base, paginas] {
+        fotografa(QStringLiteral("preview-%1.png").arg(base));
+        if (paginas > 1)
+            janela->lastPage();
+        depois(600, [janela, base, paginas] {
+            if (paginas > 1)
+                fotografa(QStringLiteral("preview-%1-ultima.png").arg(base));
+            janela->exportTo(report::ExportFormat::Pdf, QDir(pasta).filePath(base + QStringLiteral(".pdf")));
+            janela->close();
+        });
     });
 }
 
-void dialogo()
+void proximoQuadro(int linha);
+
+void dialogo(int linha)
 {
     auto* d = janelaAberta<TFrmQuadro>();
     if (!d) {
-        std::fprintf(stderr, "captura-telas: table 1's dialog did not open\n");
+        problema(QStringLiteral("row %1: its dialog did not open").arg(linha));
         return;
     }
+    const QString id = d->descricao().id;
+    const QString base = nomeArquivo(id);
+    const QString titulo = QStringLiteral("QUADRO ") + id;
+    if (d->windowTitle() != titulo)
+        problema(QStringLiteral("row %1: the dialog's title is \"%2\", not \"%3\"").arg(linha).arg(d->windowTitle(), titulo));
     d->cbMesRef->setCurrentIndex(0);
-    depois(500, [d] {
-        fotografa(QStringLiteral("dialogo-quadro1.png"));
-        depois(300, preview);
+    d->grUnidR1->setChecked(true);
+    depois(500, [d, base] {
+        fotografa(QStringLiteral("dialogo-%1.png").arg(base));
+        depois(300, [base] { preview(base + QStringLiteral("-trimestre1")); });
         d->BtnImprimirClick();  // returns when the preview closes
+        if (frmAguardeVista)
+            problema(base + QStringLiteral(": the wait window stays after the preview"));
+
+        // Again from the same dialog: the whole year in thousands.
+        const int ano = d->evDataIni->date().year();
+        d->evDataIni->setDate(QDate(ano, 1, 1));
+        d->evDataFim->setDate(QDate(ano, 12, 31));
+        d->grUnidR1000->setChecked(true);
+        depois(300, [base] { preview(base + QStringLiteral("-ano-mil")); });
+        d->BtnImprimirClick();
         d->reject();
+    });
+}
+
+void proximoQuadro(int linha)
+{
+    if (!FrmImprime)
+        return;
+    QTreeWidget* lista = FrmImprime->ListView1;
+    if (linha >= lista->topLevelItemCount()) {
+        fotografa(QStringLiteral("lista-quadros-marcada.png"));
         depois(300, [] {
             if (FrmPrincipalEns2013)
                 FrmPrincipalEns2013->close();
         });
-    });
+        return;
+    }
+    depois(300, [linha] { dialogo(linha); });
+    lista->setCurrentItem(lista->topLevelItem(linha));
+    FrmImprime->ListView1Click();  // returns when the dialog closes
+    depois(300, [linha] { proximoQuadro(linha + 1); });
 }
 
 void principal()
@@ -99,11 +162,7 @@ void principal()
         FrmPrincipalEns2013->SpeedButton9Click();
         depois(800, [] {
             fotografa(QStringLiteral("lista-quadros.png"));
-            if (!FrmImprime)
-                return;
-            depois(300, dialogo);
-            FrmImprime->ListView1->setCurrentItem(FrmImprime->ListView1->topLevelItem(0));
-            FrmImprime->ListView1Click();  // returns when the dialog closes
+            proximoQuadro(0);
         });
     });
 }
@@ -121,5 +180,6 @@ int main(int argc, char** argv)
     pasta = argumentos.takeAt(1);
     QDir().mkpath(pasta);
     depois(1000, principal);
-    return ExecutaPrograma(argumentos);
+    const int codigo = ExecutaPrograma(argumentos);
+    return codigo != 0 ? codigo : (problemas ? 1 : 0);
 }
