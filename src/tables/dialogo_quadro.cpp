@@ -213,7 +213,8 @@ void TFrmQuadro::montaJanela()
     BtnImprimir->setAutoDefault(true);
     btncancel = new QPushButton(figuras::sair(), QStringLiteral("Sair"), Panel3);
     btncancel->setObjectName(QStringLiteral("btncancel"));
-    btncancel->setAutoDefault(false);
+    // Enter on a focused "Sair" leaves, as it does on Windows, instead of printing.
+    btncancel->setAutoDefault(true);
     l3->addWidget(BtnImprimir);
     l3->addWidget(btncancel);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadro::BtnImprimirClick);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QRadioButton>
+#include <QCalendarWidget>
 #include <QTest>
 
 #include "dataset/dataset.h"
@@ -389,6 +390,62 @@ TEST_F(DialogoQuadro1, ADatabaseThatGoesAwayBetweenTwoPrintsIsReportedAndNothing
     EXPECT_EQ(frmAguardeVista, nullptr);
     EXPECT_EQ(documentos.size(), 1u);
     EXPECT_TRUE(d.isVisible());
+}
+
+// Enter prints from wherever the user stands, except on "Sair", which it presses; Escape
+// leaves the dialog, but first only closes an open calendar.
+TEST_F(DialogoQuadro1, EnterAndEscapeDoWhatTheFocusedControlSays)
+{
+    const struct {
+        const char* nome;
+        QWidget* (*foco)(TFrmQuadro&);
+        Qt::Key tecla;
+        bool imprime;
+        bool fecha;
+    } casos[] = {
+        {"Enter in the end date", [](TFrmQuadro& d) -> QWidget* { return d.evDataFim; }, Qt::Key_Return, true, false},
+        {"Enter in the quarter", [](TFrmQuadro& d) -> QWidget* { return d.cbMesRef; }, Qt::Key_Enter, true, false},
+        {"Enter on Imprimir", [](TFrmQuadro& d) -> QWidget* { return d.BtnImprimir; }, Qt::Key_Return, true, false},
+        {"Enter in the end date after passing Sair",
+         [](TFrmQuadro& d) -> QWidget* {
+             d.btncancel->setFocus();
+             return d.evDataFim;
+         },
+         Qt::Key_Return, true, false},
+        {"Enter on Sair", [](TFrmQuadro& d) -> QWidget* { return d.btncancel; }, Qt::Key_Return, false, true},
+        {"Escape in the start date", [](TFrmQuadro& d) -> QWidget* { return d.evDataIni; }, Qt::Key_Escape, false, true},
+        {"Escape on Imprimir", [](TFrmQuadro& d) -> QWidget* { return d.BtnImprimir; }, Qt::Key_Escape, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        documentos.clear();
+        TFrmQuadro& d = abre();
+        QApplication::setActiveWindow(&d);
+        d.cbMesRef->setCurrentIndex(0);
+        QWidget* alvo = c.foco(d);
+        alvo->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), alvo);
+        QTest::keyClick(alvo, c.tecla);
+        EXPECT_EQ(documentos.size(), c.imprime ? 1u : 0u);
+        EXPECT_EQ(d.isVisible(), !c.fecha);
+        if (c.fecha) {
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+        }
+    }
+}
+
+TEST_F(DialogoQuadro1, EscapeInAnOpenCalendarClosesOnlyTheCalendar)
+{
+    TFrmQuadro& d = abre();
+    QApplication::setActiveWindow(&d);
+    d.evDataFim->setFocus();
+    d.evDataFim->showCalendar();
+    QWidget* popup = d.evDataFim->calendar()->window();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(d.evDataFim->calendar(), Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(documentos.empty());
 }
 
 }  // namespace
