@@ -20,8 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -164,7 +166,17 @@ void TFrmQuadro::montaJanela()
                         QStringLiteral("4 - Outubro - Novembro - Dezembro")});
     cbMesRef->setCurrentIndex(-1);
     cbMesRef->setFixedWidth(233);
-    connect(cbMesRef, &QComboBox::currentIndexChanged, this, &TFrmQuadro::cbMesRefChange);
+    connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this] {
+        cbMesRefChange();
+        trimestreMudou_ = true;
+        QTimer::singleShot(0, this, [this] { trimestreMudou_ = false; });
+    });
+    // Choosing again the quarter already shown fills its dates again, over dates typed since;
+    // a choice that changed the quarter has filled them already.
+    connect(cbMesRef, &QComboBox::activated, this, [this] {
+        if (!std::exchange(trimestreMudou_, false))
+            cbMesRefChange();
+    });
     l1->addWidget(grupoComBarra(QStringLiteral("GroupBox3"), QStringLiteral("Panel2"),
                                 QStringLiteral("Trimestre de Referência"), cbMesRef, Panel1));
 

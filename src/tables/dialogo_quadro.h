@@ -89,4 +89,5 @@ private:
     std::vector<std::unique_ptr<ds::Dataset>> datasets_;
     std::unique_ptr<tables::ReportFrame> relatorio_;
     QString exercicio_;
+    bool trimestreMudou_ = false;  // the quarter changed in this turn of the event loop
 };

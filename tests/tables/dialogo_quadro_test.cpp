@@ -448,4 +448,28 @@ TEST_F(DialogoQuadro1, EscapeInAnOpenCalendarClosesOnlyTheCalendar)
     EXPECT_TRUE(documentos.empty());
 }
 
+// The user picks a quarter, types other dates, then picks the same quarter again: its dates
+// come back. Picking another quarter fills the dates once, not twice.
+TEST_F(DialogoQuadro1, ChoosingTheShownQuarterAgainFillsItsDatesAgain)
+{
+    TFrmQuadro& d = abre();
+    d.cbMesRef->setCurrentIndex(0);
+    d.evDataIni->setDate(QDate(2013, 2, 1));
+    d.evDataFim->setDate(QDate(2013, 2, 28));
+    QCoreApplication::processEvents();
+    emit d.cbMesRef->activated(0);
+    EXPECT_EQ(d.evDataIni->date(), QDate(2013, 1, 1));
+    EXPECT_EQ(d.evDataFim->date(), QDate(2013, 3, 31));
+
+    // A bad year is reported once for a choice that changes the quarter.
+    db.cadcli("PREFEITURA MUNICIPAL DE TESTE", "00.000.000/0001-00", "20x3");
+    TFrmQuadro& outro = abre();
+    outro.evDataIni->setDate(QDate(2013, 1, 1));
+    platform::MessageRecorder mensagens;
+    outro.cbMesRef->setCurrentIndex(1);
+    emit outro.cbMesRef->activated(1);
+    EXPECT_EQ(mensagens.messages().size(), 1u) << mensagens.texts().join('|').toStdString();
+    EXPECT_EQ(outro.evDataIni->date(), QDate(2013, 1, 1));
+}
+
 }  // namespace

@@ -101,6 +101,32 @@ void preview(const QString& base)
 
 void proximoQuadro(int linha);
 
+// Pictures the message on the screen, then answers it.
+void fotografaMensagem(const QString& nome)
+{
+    depois(400, [nome] {
+        fotografa(nome);
+        if (QWidget* m = QApplication::activeModalWidget(); m && !qobject_cast<TFrmQuadro*>(m))
+            m->close();
+        else
+            problema(nome + QStringLiteral(": no message showed"));
+    });
+}
+
+// What the user is told for an empty period and for a date that does not exist.
+void mensagensDoDialogo(TFrmQuadro* d, const QString& base)
+{
+    d->evDataIni->setDate(QDate());
+    d->evDataFim->setDate(QDate());
+    fotografaMensagem(QStringLiteral("mensagem-%1-sem-periodo.png").arg(base));
+    d->BtnImprimirClick();
+    d->evDataIni->setDate(QDate(2013, 1, 1));
+    d->evDataFim->selectAll();
+    d->evDataFim->insert(QStringLiteral("31022013"));
+    fotografaMensagem(QStringLiteral("mensagem-%1-data-invalida.png").arg(base));
+    d->BtnImprimirClick();
+}
+
 void dialogo(int linha)
 {
     auto* d = janelaAberta<TFrmQuadro>();
@@ -115,7 +141,7 @@ void dialogo(int linha)
         problema(QStringLiteral("row %1: the dialog's title is \"%2\", not \"%3\"").arg(linha).arg(d->windowTitle(), titulo));
     d->cbMesRef->setCurrentIndex(0);
     d->grUnidR1->setChecked(true);
-    depois(500, [d, base] {
+    depois(500, [d, base, linha] {
         fotografa(QStringLiteral("dialogo-%1.png").arg(base));
         depois(300, [base] { preview(base + QStringLiteral("-trimestre1")); });
         d->BtnImprimirClick();  // returns when the preview closes
@@ -129,6 +155,8 @@ void dialogo(int linha)
         d->grUnidR1000->setChecked(true);
         depois(300, [base] { preview(base + QStringLiteral("-ano-mil")); });
         d->BtnImprimirClick();
+        if (linha == 0)
+            mensagensDoDialogo(d, base);
         d->reject();
     });
 }
