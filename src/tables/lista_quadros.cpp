@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -76,6 +77,8 @@ TFrmImprime::TFrmImprime(QWidget* parent) : QWidget(parent), fabrica_(&criaDialo
         item->setIcon(0, figura);
     }
     connect(ListView1, &QTreeWidget::itemClicked, this, &TFrmImprime::ListView1Click);
+    // Enter opens the selected row too, so the list can be worked from the keyboard.
+    ListView1->installEventFilter(this);
 
     auto* Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -120,6 +123,18 @@ TFrmImprime::~TFrmImprime()
 {
     if (FrmImprime == this)
         FrmImprime = nullptr;
+}
+
+bool TFrmImprime::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            ListView1Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString TFrmImprime::enderecoPlanilha()

@@ -32,6 +32,9 @@ public slots:
     void spHelpClick();
     void RzURLLabel1Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     FabricaDialogo fabrica_;
 };

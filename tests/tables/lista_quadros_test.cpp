@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -140,6 +141,30 @@ TEST(ListaQuadros, DestroyingTheListForgetsIt)
         EXPECT_EQ(FrmImprime, &lista);
     }
     EXPECT_EQ(FrmImprime, nullptr);
+}
+
+TEST(ListaQuadros, EnterOpensTheSelectedRowAndTheArrowsChooseIt)
+{
+    TFrmImprime lista;
+    std::vector<int> pedidas;
+    lista.setFabricaDialogo([&](int i) {
+        pedidas.push_back(i);
+        return new QDialog;
+    });
+    QTimer resposta;
+    QObject::connect(&resposta, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    resposta.start(0);
+
+    QTest::keyClick(lista.ListView1, Qt::Key_Return);  // nothing selected yet
+    lista.ListView1->setCurrentItem(lista.ListView1->topLevelItem(3));
+    QTest::keyClick(lista.ListView1, Qt::Key_Return);
+    QTest::keyClick(lista.ListView1, Qt::Key_Down);
+    QTest::keyClick(lista.ListView1, Qt::Key_Enter);
+    EXPECT_EQ(pedidas, (std::vector<int>{3, 4}));
+    EXPECT_EQ(lista.ListView1->topLevelItem(4)->checkState(0), Qt::Checked);
 }
 
 }  // namespace
