@@ -118,6 +118,9 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt
     connect(search_, &QLineEdit::textEdited, this, [this] { matchPage_ = matchItem_ = -1; });
     bar->addWidget(search_);
     act(QStringLiteral("Localizar"), QKeySequence::FindNext, &PreviewWindow::findNext);
+    bar->addSeparator();
+    // The window opens maximised: a way back to the dialog that does not need the title bar.
+    act(QStringLiteral("Fechar"), QKeySequence(Qt::Key_Escape), &QWidget::close);
 
     outline_ = new QTreeWidget(this);
     outline_->setHeaderHidden(true);

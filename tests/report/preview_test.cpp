@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/message_service.h"
@@ -274,4 +275,28 @@ TEST(Preview, ClosingReturnsToTheCaller) {
     preview(f.report);
     EXPECT_TRUE(closedByTimer);
     EXPECT_EQ(beforePrint, 1);
+}
+
+TEST(Preview, EscapeOrFecharClosesIt) {
+    for (bool pelaTecla : {true, false}) {
+        SCOPED_TRACE(pelaTecla ? "Escape" : "Fechar");
+        Fixture f(2);
+        PreviewWindow w(layout(f.report));
+        int fechada = 0;
+        QObject::connect(&w, &PreviewWindow::closed, [&] { ++fechada; });
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (pelaTecla) {
+            QTest::keyClick(&w, Qt::Key_Escape);
+        } else {
+            QAction* fechar = nullptr;
+            for (QAction* a : w.findChildren<QAction*>())
+                if (a->text() == S("Fechar"))
+                    fechar = a;
+            ASSERT_NE(fechar, nullptr);
+            fechar->trigger();
+        }
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(fechada, 1);
+    }
 }
