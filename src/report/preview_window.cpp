@@ -403,8 +403,9 @@ bool PreviewWindow::openArchiveFrom(const QString& path) {
     return true;
 }
 
-void preview(Report& report, QWidget* parent) {
+void preview(Report& report, QWidget* parent, const QString& title) {
     PreviewWindow w(layout(report), parent);
+    if (!title.isEmpty()) w.setWindowTitle(title);
     w.exec();
 }
 

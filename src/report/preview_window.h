@@ -105,7 +105,7 @@ private:
 };
 
 // Prints the report to the screen: lays it out and opens the preview, maximised, until the
-// user closes it.
-void preview(Report& report, QWidget* parent = nullptr);
+// user closes it. The window is titled `title`, or by the document's name when it is empty.
+void preview(Report& report, QWidget* parent = nullptr, const QString& title = {});
 
 }  // namespace report

@@ -315,7 +315,8 @@ void TFrmQuadro::BtnImprimirClick()
         if (destinoRelatorio)
             destinoRelatorio(*relatorio_);
         else
-            report::preview(relatorio_->relatorio(), this);
+            // Named after the table, not by the print job's name "Report".
+            report::preview(relatorio_->relatorio(), this, descricao_.caption);
     });
 }
 

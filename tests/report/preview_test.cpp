@@ -300,3 +300,20 @@ TEST(Preview, EscapeOrFecharClosesIt) {
         EXPECT_EQ(fechada, 1);
     }
 }
+
+TEST(Preview, TitledByTheCallerOrByTheDocument) {
+    for (const QString& titulo : {S("QUADRO 5.1"), QString()}) {
+        Fixture f(1);
+        f.report.setDocumentTitle(S("Report"));
+        QString visto;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<PreviewWindow*>(top); p && p->isVisible()) {
+                    visto = p->windowTitle();
+                    p->close();
+                }
+        });
+        preview(f.report, nullptr, titulo);
+        EXPECT_EQ(visto, titulo.isEmpty() ? S("Report") : titulo);
+    }
+}

@@ -81,6 +81,8 @@ void preview(const QString& base)
     }
     if (frmAguardeVista)
         problema(base + QStringLiteral(": the wait window is still up over the preview"));
+    if (auto* d = janelaAberta<TFrmQuadro>(); d && janela->windowTitle() != d->windowTitle())
+        problema(base + QStringLiteral(": the preview is titled \"%1\"").arg(janela->windowTitle()));
     ocupaTela(janela);
     const int paginas = janela->document().pageCount();
     std::fprintf(stderr, "captura-telas: %s: %d page(s)\n", qPrintable(base), paginas);
