@@ -472,4 +472,19 @@ TEST_F(DialogoQuadro1, ChoosingTheShownQuarterAgainFillsItsDatesAgain)
     EXPECT_EQ(outro.evDataIni->date(), QDate(2013, 1, 1));
 }
 
+// Tab walks the dialog in the order the user reads it, and the dialog opens on the quarter.
+TEST_F(DialogoQuadro1, TabWalksTheChoicesInReadingOrder)
+{
+    TFrmQuadro& d = abre();
+    QApplication::setActiveWindow(&d);
+    QCoreApplication::processEvents();
+    std::vector<QWidget*> visto{QApplication::focusWidget()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visto.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visto, (std::vector<QWidget*>{d.cbMesRef, d.evDataIni, d.evDataFim, d.grUnidR1, d.BtnImprimir,
+                                            d.btncancel, d.cbMesRef}));
+}
+
 }  // namespace
