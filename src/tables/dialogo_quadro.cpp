@@ -230,6 +230,10 @@ void TFrmQuadro::montaJanela()
     l3->addWidget(BtnImprimir);
     l3->addWidget(btncancel);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmQuadro::BtnImprimirClick);
+    connect(evDataIni, &DateEdit::dateChanged, this, [this](const QDate& d) {
+        if (d.isValid())
+            evDataFim->setEmptyPage(d);
+    });
     connect(btncancel, &QPushButton::clicked, this, &TFrmQuadro::btncancelClick);
 
     auto* lay = new QVBoxLayout(this);
@@ -265,6 +269,13 @@ void TFrmQuadro::FormShow()
 {
     shell::executaAcao([this] {
         exercicio_ = PreparaExibicao(*quadro_);
+        // The calendars open on the year of the database, not on today's.
+        bool numero = false;
+        const int ano = exercicio_.trimmed().toInt(&numero);
+        if (numero && QDate(ano, 1, 1).isValid()) {
+            evDataIni->setEmptyPage(QDate(ano, 1, 1));
+            evDataFim->setEmptyPage(evDataIni->holdsDate() ? evDataIni->date() : QDate(ano, 1, 1));
+        }
         // The design text is kept apart, so the version stands once however often it shows.
         relatorio_->setVersao(VersaoPlanilha);
     });

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "platform/message_service.h"
@@ -218,5 +219,35 @@ TEST(DateEdit, CalendarPicksADate)
     e.showCalendar();  // an empty input opens at the current month
     EXPECT_EQ(e.calendar()->monthShown(), QDate::currentDate().month());
     EXPECT_EQ(e.calendar()->yearShown(), QDate::currentDate().year());
+    e.calendar()->hide();
+}
+
+TEST(DateEdit, TheCalendarSpeaksPortugueseWhateverTheMachinesLocale)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DateEdit e;
+    e.show();
+    e.setDate(QDate(2013, 1, 15));
+    e.showCalendar();
+    auto* mes = e.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(mes, nullptr);
+    EXPECT_EQ(mes->text().toLower(), QStringLiteral("janeiro"));
+    e.calendar()->hide();
+    QLocale::setDefault(antes);
+}
+
+TEST(DateEdit, AnEmptyInputOpensTheCalendarOnTheMonthItWasGiven)
+{
+    DateEdit e;
+    e.show();
+    e.setEmptyPage(QDate(2013, 4, 1));
+    e.showCalendar();
+    EXPECT_EQ(e.calendar()->yearShown(), 2013);
+    EXPECT_EQ(e.calendar()->monthShown(), 4);
+    e.calendar()->hide();
+    e.setDate(QDate(2013, 9, 30));  // a date held wins
+    e.showCalendar();
+    EXPECT_EQ(e.calendar()->monthShown(), 9);
     e.calendar()->hide();
 }

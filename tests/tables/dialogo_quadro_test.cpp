@@ -487,4 +487,22 @@ TEST_F(DialogoQuadro1, TabWalksTheChoicesInReadingOrder)
                                             d.btncancel, d.cbMesRef}));
 }
 
+// An empty end date's calendar opens on the year of the database, or on the start's month.
+TEST_F(DialogoQuadro1, TheCalendarsOpenOnTheFinancialYear)
+{
+    TFrmQuadro& d = abre();
+    const struct {
+        DateEdit* edit;
+        QDate inicio;
+        int ano, mes;
+    } casos[] = {{d.evDataIni, {}, 2013, 1}, {d.evDataFim, {}, 2013, 1}, {d.evDataFim, QDate(2013, 4, 1), 2013, 4}};
+    for (const auto& c : casos) {
+        d.evDataIni->setDate(c.inicio);
+        c.edit->showCalendar();
+        EXPECT_EQ(c.edit->calendar()->yearShown(), c.ano);
+        EXPECT_EQ(c.edit->calendar()->monthShown(), c.mes);
+        c.edit->calendar()->hide();
+    }
+}
+
 }  // namespace

@@ -6,7 +6,9 @@
 // stderr as "captura-telas: PROBLEMA ..." and makes the exit code 1.
 //
 //   captura-telas OUTPUT-FOLDER [launch arguments...]
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -127,6 +129,16 @@ void mensagensDoDialogo(TFrmQuadro* d, const QString& base)
     d->evDataFim->insert(QStringLiteral("31022013"));
     fotografaMensagem(QStringLiteral("mensagem-%1-data-invalida.png").arg(base));
     d->BtnImprimirClick();
+
+    d->evDataFim->showCalendar();
+    QWidget* calendario = d->evDataFim->calendar()->window();
+    depois(400, [calendario, base] {
+        fotografa(QStringLiteral("calendario-%1.png").arg(base));
+        calendario->close();
+    });
+    QEventLoop espera;
+    depois(700, [&espera] { espera.quit(); });
+    espera.exec();
 }
 
 void dialogo(int linha)

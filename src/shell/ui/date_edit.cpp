@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -64,6 +65,8 @@ DateEdit::DateEdit(QWidget* parent)
     connect(drop, &QAction::triggered, this, &DateEdit::showCalendar);
 
     calendar_->setWindowFlags(Qt::Popup);
+    // Month and day names in Portuguese whatever the machine's locale, as the dates themselves.
+    calendar_->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     calendar_->setGridVisible(true);
     calendar_->setFirstDayOfWeek(Qt::Sunday);
     connect(calendar_, &QCalendarWidget::clicked, this, [this](const QDate& d) {
@@ -176,7 +179,10 @@ void DateEdit::showCalendar()
     if (current.isValid())
         calendar_->setSelectedDate(current);
     else
-        calendar_->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    {
+        const QDate pagina = emptyPage_.isValid() ? emptyPage_ : QDate::currentDate();
+        calendar_->setCurrentPage(pagina.year(), pagina.month());
+    }
     calendar_->adjustSize();
     calendar_->move(mapToGlobal(QPoint(0, height())));
     calendar_->show();

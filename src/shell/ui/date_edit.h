@@ -25,6 +25,8 @@ public:
 
     void showCalendar();
     QCalendarWidget* calendar() const { return calendar_; }
+    // The month the calendar opens on while the input holds no date (default: today's).
+    void setEmptyPage(const QDate& date) { emptyPage_ = date; }
 
 signals:
     void dateChanged(const QDate& date);
@@ -50,4 +52,5 @@ private:
     Typed* typed_;
     QString lastTyped_;
     bool selfEdit_ = false;  // the input's text changes on our account
+    QDate emptyPage_;
 };
