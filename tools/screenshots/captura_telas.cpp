@@ -2,7 +2,8 @@
 // of the screen at each stop: the main window, the table list, each table's dialog and its
 // preview. Each table prints twice from the same dialog: the first quarter in R$1, then the
 // whole year in R$1000; both previews are exported to PDF beside the pictures. What a user
-// would trip on (a wrong window title, a wait window left up, an empty report) is written to
+// would trip on (a wrong window title, a wait window left up, an empty report, texts of a line
+// that run into each other) is written to
 // stderr as "captura-telas: PROBLEMA ..." and makes the exit code 1.
 //
 //   captura-telas OUTPUT-FOLDER [launch arguments...]
@@ -22,6 +23,7 @@
 #include "aplicacao_ensino.h"
 #include "programa.h"
 #include "report/export.h"
+#include "report/fonts.h"
 #include "report/preview_window.h"
 #include "shell/ui/aguarde_vista.h"
 #include "shell/ui/date_edit.h"
@@ -73,6 +75,44 @@ QString nomeArquivo(const QString& id)
     return QStringLiteral("quadro") + QString(id).remove(QLatin1Char('.'));
 }
 
+// Texts whose inked extents run into each other on one line: a column too narrow for its
+// figure, or two elements laid over one another. Each such pair is reported.
+void procuraSobreposicoes(const report::Document& doc, const QString& base)
+{
+    struct Tinta {
+        const report::PageItem* item;
+        double esquerda, direita;
+    };
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        std::vector<Tinta> tintas;
+        for (const report::PageItem& it : doc.pages[size_t(p)].items) {
+            if (!it.isText() || it.text.trimmed().isEmpty())
+                continue;
+            const double w = report::textWidthMm(it.font, it.text);
+            double esquerda = it.rect.left();
+            if (it.align == report::Align::Right)
+                esquerda = it.rect.right() - w;
+            else if (it.align == report::Align::Center)
+                esquerda = it.rect.center().x() - w / 2;
+            tintas.push_back({&it, esquerda, esquerda + w});
+        }
+        for (size_t i = 0; i < tintas.size(); ++i)
+            for (size_t j = i + 1; j < tintas.size(); ++j) {
+                const Tinta& a = tintas[i];
+                const Tinta& b = tintas[j];
+                const double altura = std::min(a.item->rect.height(), b.item->rect.height());
+                const double vertical = std::min(a.item->rect.bottom(), b.item->rect.bottom())
+                                        - std::max(a.item->rect.top(), b.item->rect.top());
+                const double horizontal = std::min(a.direita, b.direita) - std::max(a.esquerda, b.esquerda);
+                if (vertical > altura / 2 && horizontal > 0.3)
+                    problema(QStringLiteral("%1 page %2: \"%3\" (%4) runs into \"%5\" (%6) by %7 mm")
+                                 .arg(base).arg(p + 1)
+                                 .arg(a.item->text, a.item->element, b.item->text, b.item->element)
+                                 .arg(horizontal, 0, 'f', 1));
+            }
+    }
+}
+
 // The preview of one print: its first and last pages, then its PDF, then it closes.
 void preview(const QString& base)
 {
@@ -86,6 +126,7 @@ void preview(const QString& base)
     if (auto* d = janelaAberta<TFrmQuadro>(); d && janela->windowTitle() != d->windowTitle())
         problema(base + QStringLiteral(": the preview is titled \"%1\"").arg(janela->windowTitle()));
     ocupaTela(janela);
+    procuraSobreposicoes(janela->document(), base);
     const int paginas = janela->document().pageCount();
     std::fprintf(stderr, "captura-telas: %s: %d page(s)\n", qPrintable(base), paginas);
     if (paginas == 0)
@@ -104,6 +145,7 @@ void preview(const QString& base)
 }
 
 void proximoQuadro(int linha);
+
 
 // Pictures the message on the screen, then answers it.
 void fotografaMensagem(const QString& nome)
