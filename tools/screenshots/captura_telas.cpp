@@ -3,8 +3,8 @@
 // preview. Each table prints twice from the same dialog: the first quarter in R$1, then the
 // whole year in R$1000; both previews are exported to PDF beside the pictures. What a user
 // would trip on (a wrong window title, a wait window left up, an empty report, texts of a line
-// that run into each other) is written to
-// stderr as "captura-telas: PROBLEMA ..." and makes the exit code 1.
+// that run into each other) is written to stderr as "captura-telas: PROBLEMA ..." and makes the
+// exit code 1.
 //
 //   captura-telas OUTPUT-FOLDER [launch arguments...]
 #include <QCalendarWidget>
