@@ -6,6 +6,7 @@
 #include "platform/qt_printers.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -503,6 +504,15 @@ TEST_F(DialogoQuadro1, TheCalendarsOpenOnTheFinancialYear)
         EXPECT_EQ(c.edit->calendar()->monthShown(), c.mes);
         c.edit->calendar()->hide();
     }
+}
+
+TEST_F(DialogoQuadro1, ItOpensOnTheMiddleOfTheScreen)
+{
+    TFrmQuadro& d = abre();
+    const QPoint meio = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // within the few pixels of the window's frame
+    EXPECT_LE((d.geometry().center() - meio).manhattanLength(), 6)
+        << d.geometry().center().x() << "," << d.geometry().center().y();
 }
 
 }  // namespace
