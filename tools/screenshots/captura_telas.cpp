@@ -236,6 +236,23 @@ void proximoQuadro(int linha)
     depois(300, [linha] { proximoQuadro(linha + 1); });
 }
 
+// The wait window cannot be pictured on the screen while the work blocks the program: its own
+// drawing is saved, the first time it shows.
+class OlhaAguarde : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o == frmAguardeVista && !visto_) {
+            visto_ = true;
+            frmAguardeVista->grab().save(QDir(pasta).filePath(QStringLiteral("aguarde.png")));
+        }
+        return false;
+    }
+
+private:
+    bool visto_ = false;
+};
+
 void principal()
 {
     if (!FrmPrincipalEns2013)
@@ -263,6 +280,8 @@ int main(int argc, char** argv)
     }
     pasta = argumentos.takeAt(1);
     QDir().mkpath(pasta);
+    OlhaAguarde olhaAguarde;
+    app.installEventFilter(&olhaAguarde);
     depois(1000, principal);
     const int codigo = ExecutaPrograma(argumentos);
     return codigo != 0 ? codigo : (problemas ? 1 : 0);
