@@ -72,8 +72,10 @@ void DefinePercentual(ds::Field& campo, double valor, double base)
 {
     if (base == 0)
         campo.clear();
-    else
-        campo.setAsFloat(Arredonda(valor / base * 100, 2));
+    else {
+        const double percentual = Arredonda(valor / base * 100, 2);
+        campo.setAsFloat(percentual == 0 ? 0.0 : percentual);  // never "-0,00"
+    }
 }
 
 QString FormataValor(double valor)
@@ -134,7 +136,12 @@ double EmReais(Centavos valor)
 
 Centavos Parcela(Centavos valor, int percentual)
 {
-    return EmCentavos(Arredonda(EmReais(valor) * percentual / 100, 2));
+    return Parcela(EmReais(valor), percentual);
+}
+
+Centavos Parcela(double valor, int percentual)
+{
+    return EmCentavos(Arredonda(valor * percentual / 100, 2));
 }
 
 void DefinePercentualCentavos(ds::Field& campo, Centavos valor, Centavos base)

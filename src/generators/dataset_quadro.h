@@ -58,8 +58,10 @@ std::vector<double> SomaFiltrada(ds::Dataset& cds, const QString& filtro, const 
 using Centavos = qint64;
 Centavos EmCentavos(double valor);  // a stored amount; anything finer is rounded to the cent
 double EmReais(Centavos valor);     // the double nearest the exact amount
-// Arredonda(valor * percentual / 100, 2).
+// Arredonda(valor * percentual / 100, 2). A total that feeds a share is the binary sum of its
+// parts, unrounded (the double overload): its last bits decide a share that ends in half a cent.
 Centavos Parcela(Centavos valor, int percentual);
+Centavos Parcela(double valor, int percentual);
 // Arredonda(valor / base * 100, 2); Null when the base is 0.
 void DefinePercentualCentavos(ds::Field& campo, Centavos valor, Centavos base);
 // SomaFiltrada in cents.

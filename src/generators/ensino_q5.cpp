@@ -162,7 +162,7 @@ void InsereColunas(ds::Dataset& cds, int ordem, const char* grupo, const char* c
     insereDoisValores(cds, ordem, {{"GRUPO", grupo}, {"COLUNA1", coluna1}, {"COLUNA2", coluna2}}, valor1, valor2);
 }
 
-void InsereDespesa(ds::Dataset& cds, const LinhaDespesa& linha, Centavos baseDotacao, Centavos baseEstagios)
+void InsereDespesa(ds::Dataset& cds, const LinhaDespesa& linha, double baseDotacao, double baseEstagios)
 {
     cds.open();
     cds.append();
@@ -172,24 +172,24 @@ void InsereDespesa(ds::Dataset& cds, const LinhaDespesa& linha, Centavos baseDot
     defineTexto(cds, QStringLiteral("SUBGRUPO"), linha.subgrupo);
     defineTexto(cds, QStringLiteral("TITULO"), linha.titulo);
     if (linha.dotacao) {
-        defineValor(cds, QStringLiteral("DOTACAO"), linha.dotacao);
-        DefinePercentualCentavos(cds.fieldByName(QStringLiteral("DOTACAO_PER")), *linha.dotacao, baseDotacao);
+        defineValor(cds, QStringLiteral("DOTACAO"), EmCentavos(*linha.dotacao));
+        DefinePercentual(cds.fieldByName(QStringLiteral("DOTACAO_PER")), *linha.dotacao, baseDotacao);
     }
-    const Centavos valores[] = {linha.estagios.empenhado, linha.estagios.liquidado, linha.estagios.pago};
+    const double valores[] = {linha.estagios.empenhado, linha.estagios.liquidado, linha.estagios.pago};
     for (int i = 0; i < 3; ++i) {
-        defineValor(cds, kEstagios[i], valores[i]);
-        DefinePercentualCentavos(cds.fieldByName(kEstagios[i] + QStringLiteral("_PER")), valores[i], baseEstagios);
+        defineValor(cds, kEstagios[i], EmCentavos(valores[i]));
+        DefinePercentual(cds.fieldByName(kEstagios[i] + QStringLiteral("_PER")), valores[i], baseEstagios);
     }
     cds.post();
 }
 
 Estagios SomaEstagios(ds::Dataset& cds, const char* filtro)
 {
-    const auto s = SomaCentavos(cds, texto(filtro), kEstagios);
+    const auto s = SomaFiltrada(cds, texto(filtro), kEstagios);
     return {s[0], s[1], s[2]};
 }
 
-void InsereLiquidas(ds::Dataset& cds, int quadro, std::span<const LinhaLiquida> linhas, Centavos baseEstagios,
+void InsereLiquidas(ds::Dataset& cds, int quadro, std::span<const LinhaLiquida> linhas, double baseEstagios,
                     const std::function<void(int ordem, const Estagios&)>& aposLinha)
 {
     ds::Dataset copia;
@@ -209,22 +209,26 @@ void TEnsinoQ5::GeraQuadroA(ds::Dataset& CDS)
     PreparaDataset(CDS, LayoutReceitas);
     const auto q2 = tabela2();
     const QStringList campos{QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")};
-    Centavos previsao = 0, arrecadacao = 0;
+    // The totals add the binary sums, unrounded: the shares and the percentages of part C are
+    // taken of them.
+    double previsao = 0, arrecadacao = 0;
 
-    const auto transferencias = SomaCentavos(*q2, texto(kTransferenciasFundeb), campos);
-    InsereReceita(CDS, 1, kGrupoReceitas, "RECEITAS", "Receitas de Transferências", transferencias[0], transferencias[1]);
+    const auto transferencias = SomaFiltrada(*q2, texto(kTransferenciasFundeb), campos);
+    InsereReceita(CDS, 1, kGrupoReceitas, "RECEITAS", "Receitas de Transferências", EmCentavos(transferencias[0]),
+                  EmCentavos(transferencias[1]));
     previsao += transferencias[0];
     arrecadacao += transferencias[1];
 
-    const auto aplicacoes = SomaCentavos(*q2, texto(kAplicacoesFundeb), campos);
-    InsereReceita(CDS, 2, kGrupoReceitas, "RECEITAS", "Receitas de Aplic. Financeiras", aplicacoes[0], aplicacoes[1]);
+    const auto aplicacoes = SomaFiltrada(*q2, texto(kAplicacoesFundeb), campos);
+    InsereReceita(CDS, 2, kGrupoReceitas, "RECEITAS", "Receitas de Aplic. Financeiras", EmCentavos(aplicacoes[0]),
+                  EmCentavos(aplicacoes[1]));
     previsao += aplicacoes[0];
     arrecadacao += aplicacoes[1];
 
-    TotalArrecadacaoFundebBruto = EmReais(arrecadacao);
-    InsereReceita(CDS, 4, kGrupoAplicacoes, "APLICAÇÕES", "TOTAL", previsao, arrecadacao);
-    TotalPrevisaoFundeb = EmReais(previsao);
-    TotalArrecadacaoFundeb = EmReais(arrecadacao);
+    TotalArrecadacaoFundebBruto = arrecadacao;
+    InsereReceita(CDS, 4, kGrupoAplicacoes, "APLICAÇÕES", "TOTAL", EmCentavos(previsao), EmCentavos(arrecadacao));
+    TotalPrevisaoFundeb = EmReais(EmCentavos(previsao));
+    TotalArrecadacaoFundeb = EmReais(EmCentavos(arrecadacao));
     InsereReceita(CDS, 5, kGrupoAplicacoes, "APLICAÇÕES", "MAGISTÉRIO (60%)", Parcela(previsao, 60),
                   Parcela(arrecadacao, 60));
     CDS.open();
@@ -260,14 +264,14 @@ void TEnsinoQ5::GeraQuadroC(ds::Dataset& CDS)
 {
     PreparaDataset(CDS, LayoutDespesas);
     // Run without part A, the percentages rest on whatever totals the last part A left.
-    const Centavos basePrevisao = EmCentavos(TotalPrevisaoFundeb);
-    const Centavos baseArrecadacao = EmCentavos(TotalArrecadacaoFundeb);
-    const Centavos baseBruta = EmCentavos(TotalArrecadacaoFundebBruto);
+    const double basePrevisao = TotalPrevisaoFundeb;
+    const double baseArrecadacao = TotalArrecadacaoFundeb;
+    const double baseBruta = TotalArrecadacaoFundebBruto;
     {
         const auto q3 = GeraEmNovoDataset<TEnsinoQ5, TEnsinoQ3>([](ds::Dataset& d) { TEnsinoQ3::GeraQuadro(d); });
         for (const DespesaQ3& d : kDespesas) {
-            const Centavos dotacao =
-                SomaCentavos(*q3, texto(kFiltroQ3[d.filtroDotacao]), {QStringLiteral("ATUALIZADO")})[0];
+            const double dotacao =
+                SomaFiltrada(*q3, texto(kFiltroQ3[d.filtroDotacao]), {QStringLiteral("ATUALIZADO")})[0];
             const Estagios e = SomaEstagios(*q3, kFiltroQ3[d.filtroEstagios]);
             InsereDespesa(CDS, {5, d.ordem, kGrupoTotais, nullptr, d.titulo, dotacao, e}, basePrevisao,
                           baseArrecadacao);

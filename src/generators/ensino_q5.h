@@ -31,15 +31,17 @@ public:
     static void GeraQuadroC(ds::Dataset& CDS);
 };
 
-// The rows the three layouts hold, as the composite tables write them. Every amount is in
-// cents and lands rounded to the cent; an absent one stays Null.
+// The rows the three layouts hold, as the composite tables write them. Every amount lands
+// rounded to the cent; an absent one stays Null.
 void InsereReceita(ds::Dataset& cds, int ordem, const char* grupo, const char* subgrupo, const char* titulo,
                    Centavos valor1, Centavos valor2);
 void InsereColunas(ds::Dataset& cds, int ordem, const char* grupo, const char* coluna1, const char* coluna2,
                    std::optional<Centavos> valor1, std::optional<Centavos> valor2);
 
+// Stage sums as added up in binary, row after row: stored rounded, while the percentages are
+// taken of these unrounded values (their last bits can tip a half-cent percentage).
 struct Estagios {
-    Centavos empenhado = 0, liquidado = 0, pago = 0;
+    double empenhado = 0, liquidado = 0, pago = 0;
     Estagios operator-(const Estagios& o) const
     {
         return {empenhado - o.empenhado, liquidado - o.liquidado, pago - o.pago};
@@ -51,11 +53,11 @@ struct LinhaDespesa {
     const char* grupo = "";
     const char* subgrupo = nullptr;  // nullptr: Null
     const char* titulo = "";
-    std::optional<Centavos> dotacao;  // none: DOTACAO and DOTACAO_PER Null
+    std::optional<double> dotacao;  // unrounded; none: DOTACAO and DOTACAO_PER Null
     Estagios estagios;
 };
 // Each percentage is taken of the unrounded amount against its base, Null when the base is 0.
-void InsereDespesa(ds::Dataset& cds, const LinhaDespesa& linha, Centavos baseDotacao, Centavos baseEstagios);
+void InsereDespesa(ds::Dataset& cds, const LinhaDespesa& linha, double baseDotacao, double baseEstagios);
 
 // EMPENHADO, LIQUIDADO and PAGO added up over the rows that pass `filtro`.
 Estagios SomaEstagios(ds::Dataset& cds, const char* filtro);
@@ -71,5 +73,5 @@ struct LinhaLiquida {
 };
 // Appends the net rows with DOTACAO Null. They read a copy of the rows posted so far, taken
 // once, never the dataset being filled. `aposLinha` sees each row's stages once it is posted.
-void InsereLiquidas(ds::Dataset& cds, int quadro, std::span<const LinhaLiquida> linhas, Centavos baseEstagios,
+void InsereLiquidas(ds::Dataset& cds, int quadro, std::span<const LinhaLiquida> linhas, double baseEstagios,
                     const std::function<void(int ordem, const Estagios&)>& aposLinha = {});

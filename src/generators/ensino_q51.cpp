@@ -126,17 +126,19 @@ void TEnsinoQ51::GeraQuadroA(ds::Dataset& CDS)
     PreparaDataset(CDS, LayoutValor);
     SalvaSnapshot(CDS, QStringLiteral("QUORVELQ51A.XML"));
 
-    Centavos total = saldoExerciciosAnteriores();
-    insereValor(CDS, 1, "SALDO REMANESCENTE DE EXERCÍCIOS ANTERIORES", total);
+    const Centavos saldo = saldoExerciciosAnteriores();
+    insereValor(CDS, 1, "SALDO REMANESCENTE DE EXERCÍCIOS ANTERIORES", saldo);
+    // The rounded balance plus the gains as summed, unrounded: part B's percentages are taken of it.
+    double total = EmReais(saldo);
 
     // Table 2 arrives divided by the unit already.
     const auto q2 =
         GeraEmNovoDataset<TEnsinoQ51, TEnsinoQ2>([](ds::Dataset& d) { TEnsinoQ2::GeraQuadro(d, TipoQuadro2); });
-    const Centavos aplicacoes = SomaCentavos(*q2, texto(kAplicacoes), {QStringLiteral("ACUMULADO")})[0];
-    insereValor(CDS, 2, "RECEITA DE APLICAÇÕES FINANCEIRAS NO EXERCÍCIO", aplicacoes);
+    const double aplicacoes = SomaFiltrada(*q2, texto(kAplicacoes), {QStringLiteral("ACUMULADO")})[0];
+    insereValor(CDS, 2, "RECEITA DE APLICAÇÕES FINANCEIRAS NO EXERCÍCIO", EmCentavos(aplicacoes));
     total += aplicacoes;
-    insereValor(CDS, 3, "TOTAL DAS RECEITAS A APLICAR NO EXERCÍCIO", total);
-    TotalAAplicar = EmReais(total);
+    insereValor(CDS, 3, "TOTAL DAS RECEITAS A APLICAR NO EXERCÍCIO", EmCentavos(total));
+    TotalAAplicar = total;
     CDS.setIndexFieldNames(QStringLiteral("ORDEM"));
     CDS.open();
 }
@@ -145,12 +147,12 @@ void TEnsinoQ51::GeraQuadroB(ds::Dataset& CDS)
 {
     PreparaDataset(CDS, TEnsinoQ5::LayoutDespesas);
     SalvaSnapshot(CDS, QStringLiteral("QUORVELQ51B.XML"));
-    const Centavos base = EmCentavos(TotalAAplicar);
+    const double base = TotalAAplicar;
     {
         const auto q3 = GeraEmNovoDataset<TEnsinoQ51, TEnsinoQ3>([](ds::Dataset& d) { TEnsinoQ3::GeraQuadro(d); });
         // The appropriation and the expenses of a row are separate selections, not combined.
         for (const DespesaQ51& d : kDespesas) {
-            const Centavos dotacao = SomaCentavos(*q3, texto(d.dotacao), {QStringLiteral("ATUALIZADO")})[0];
+            const double dotacao = SomaFiltrada(*q3, texto(d.dotacao), {QStringLiteral("ATUALIZADO")})[0];
             InsereDespesa(CDS, {5, d.ordem, "APLICAÇÃO NO EXERCÍCIO", kSemSubgrupo, d.titulo, dotacao, SomaEstagios(*q3, d.estagios)},
                           base, base);
         }
@@ -161,7 +163,7 @@ void TEnsinoQ51::GeraQuadroB(ds::Dataset& CDS)
     // The net rows read the rounded rows 1 to 21.
     InsereLiquidas(CDS, 5, kLiquidas, base, [](int ordem, const Estagios& liquido) {
         if (ordem == 30)
-            EmpenhadoLiquido = EmReais(liquido.empenhado);
+            EmpenhadoLiquido = liquido.empenhado;
     });
     CDS.open();
 }
@@ -171,6 +173,6 @@ void TEnsinoQ51::GeraQuadroC(ds::Dataset& CDS)
     PreparaDataset(CDS, LayoutValor);
     SalvaSnapshot(CDS, QStringLiteral("QUORVELQ51C.XML"));
     // Not limited: negative when the net commitments exceed the money to apply.
-    insereValor(CDS, 1, "SALDO PENDENTE DE APLICAÇÃO", EmCentavos(TotalAAplicar) - EmCentavos(EmpenhadoLiquido));
+    insereValor(CDS, 1, "SALDO PENDENTE DE APLICAÇÃO", EmCentavos(TotalAAplicar - EmpenhadoLiquido));
     CDS.open();
 }

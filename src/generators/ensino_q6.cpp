@@ -1,6 +1,7 @@
 #include "generators/ensino_q6.h"
 
 #include <QStringList>
+#include <cmath>
 #include <cstdlib>
 
 #include "generators/ensino_q1.h"
@@ -70,7 +71,7 @@ Centavos primeiro(ds::Dataset& cds, const char* filtro, const char* campo)
     return EmCentavos(cds.fieldByName(QString::fromLatin1(campo)).asFloat());
 }
 
-Estagios iguais(Centavos valor)
+Estagios iguais(double valor)
 {
     return {valor, valor, valor};
 }
@@ -87,21 +88,23 @@ void TEnsinoQ6::GeraQuadroA(ds::Dataset& CDS)
 {
     PreparaDataset(CDS, TEnsinoQ5::LayoutReceitas);
     SalvaSnapshot(CDS, QStringLiteral("QUORVELQ6A.XML"));
-    Centavos previsao = 0, arrecadacao = 0;
+    // The totals add the binary sums, unrounded: part B's quarter and part C's percentages are
+    // taken of them.
+    double previsao = 0, arrecadacao = 0;
     const auto q1 = tabela1();
     const QStringList campos{QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")};
     for (int i = 0; i < int(std::size(kReceitas)); ++i) {
         const ReceitaQ6& r = kReceitas[i];
-        const auto s = SomaCentavos(*q1, texto(r.filtro), campos);
+        const auto s = SomaFiltrada(*q1, texto(r.filtro), campos);
         // Table 1's sign stays; the report prints part A without it.
-        InsereReceita(CDS, r.ordem, "RECEITAS DE IMPOSTOS", r.subgrupo, r.titulo, s[0], s[1]);
+        InsereReceita(CDS, r.ordem, "RECEITAS DE IMPOSTOS", r.subgrupo, r.titulo, EmCentavos(s[0]), EmCentavos(s[1]));
         if (i < kReceitasDaBase) {
             previsao += s[0];
             arrecadacao += s[1];
         }
         if (i == kReceitasDaBase - 1) {
-            TotalPrevisaoImpostos = EmReais(previsao);
-            TotalArrecadacaoImpostos = EmReais(arrecadacao);
+            TotalPrevisaoImpostos = previsao;
+            TotalArrecadacaoImpostos = arrecadacao;
         }
     }
     CDS.open();
@@ -112,7 +115,7 @@ void TEnsinoQ6::GeraQuadroB(ds::Dataset& CDS)
     PreparaDataset(CDS, TEnsinoQ5::LayoutColunas);
     SalvaSnapshot(CDS, QStringLiteral("QUORVELQ6B.XML"));
     InsereColunas(CDS, 1, "APLICAÇÃO MÍNIMA CONSTITUCIONAL", "Prev. Atualizada (no Exer)", "Até Período (Arrec.)",
-                  Parcela(EmCentavos(TotalPrevisaoImpostos), 25), Parcela(EmCentavos(TotalArrecadacaoImpostos), 25));
+                  Parcela(TotalPrevisaoImpostos, 25), Parcela(TotalArrecadacaoImpostos, 25));
     CDS.open();
 }
 
@@ -120,10 +123,10 @@ void TEnsinoQ6::GeraQuadroC(ds::Dataset& CDS)
 {
     PreparaDataset(CDS, TEnsinoQ5::LayoutDespesas);
     SalvaSnapshot(CDS, QStringLiteral("QUORVELQ6C.XML"));
-    const Centavos basePrevisao = EmCentavos(TotalPrevisaoImpostos);
-    const Centavos baseArrecadacao = EmCentavos(TotalArrecadacaoImpostos);
+    const double basePrevisao = TotalPrevisaoImpostos;
+    const double baseArrecadacao = TotalArrecadacaoImpostos;
     auto insere = [&](int ordem, const char* grupo, const char* subgrupo, const char* titulo,
-                      std::optional<Centavos> dotacao, const Estagios& e) {
+                      std::optional<double> dotacao, const Estagios& e) {
         InsereDespesa(CDS, {6, ordem, grupo, subgrupo, titulo, dotacao, e}, basePrevisao, baseArrecadacao);
     };
 
@@ -135,22 +138,22 @@ void TEnsinoQ6::GeraQuadroC(ds::Dataset& CDS)
             int dotacao, estagios;
         } despesas[] = {{2, kInfantil, 1, 2}, {1, kFundamental, 3, 4}};
         for (const auto& d : despesas) {
-            const Centavos dotacao = SomaCentavos(*q3, texto(kFiltroQ3[d.dotacao]), {QStringLiteral("ATUALIZADO")})[0];
+            const double dotacao = SomaFiltrada(*q3, texto(kFiltroQ3[d.dotacao]), {QStringLiteral("ATUALIZADO")})[0];
             insere(d.ordem, kGrupoTotais, "TOTAL", d.titulo, dotacao, SomaEstagios(*q3, kFiltroQ3[d.estagios]));
         }
     }
     {
         // Without sign: the retention is kept negative in table 1.
         const auto q1 = tabela1();
-        const auto s = SomaCentavos(*q1, texto(kRetencoes), {QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")});
-        insere(3, kGrupoTotais, "TOTAL", kRetencao, std::llabs(s[0]), iguais(std::llabs(s[1])));
+        const auto s = SomaFiltrada(*q1, texto(kRetencoes), {QStringLiteral("PREV_ATUAL"), QStringLiteral("ACUMULADO")});
+        insere(3, kGrupoTotais, "TOTAL", kRetencao, std::fabs(s[0]), iguais(std::fabs(s[1])));
     }
     {
         const auto q2 =
             GeraEmNovoDataset<TEnsinoQ6, TEnsinoQ2>([](ds::Dataset& d) { TEnsinoQ2::GeraQuadro(d, TipoQuadro2); });
-        const Centavos infantil = SomaCentavos(*q2, texto(kGanhosInfantil), {QStringLiteral("ACUMULADO")})[0];
+        const double infantil = SomaFiltrada(*q2, texto(kGanhosInfantil), {QStringLiteral("ACUMULADO")})[0];
         insere(20, kGrupoDeducoes, "ENSINO INFANTIL", kGanhos, std::nullopt, iguais(infantil));
-        const Centavos fundamental = SomaCentavos(*q2, texto(kGanhosFundamental), {QStringLiteral("ACUMULADO")})[0];
+        const double fundamental = SomaFiltrada(*q2, texto(kGanhosFundamental), {QStringLiteral("ACUMULADO")})[0];
         insere(10, kGrupoDeducoes, kFundamental, kGanhos, std::nullopt, iguais(fundamental));
     }
 
@@ -162,16 +165,17 @@ void TEnsinoQ6::GeraQuadroC(ds::Dataset& CDS)
         retido = primeiro(*q5b, " (ORDEM = 2) ", "VALOR2");
         diferenca = primeiro(*q5b, " (ORDEM = 3) ", "VALOR2");
     }
-    Estagios despesaFundeb;
+    Centavos despesaFundeb[3] = {};
     {
         const auto q5c = GeraEmNovoDataset<TEnsinoQ6, TEnsinoQ5>([](ds::Dataset& d) { TEnsinoQ5::GeraQuadroC(d); });
         const char* const filtro = " (QUADRO = 5) AND (ORDEM = 1) ";
-        despesaFundeb = {primeiro(*q5c, filtro, "EMPENHADO"), primeiro(*q5c, filtro, "LIQUIDADO"),
-                         primeiro(*q5c, filtro, "PAGO")};
+        despesaFundeb[0] = primeiro(*q5c, filtro, "EMPENHADO");
+        despesaFundeb[1] = primeiro(*q5c, filtro, "LIQUIDADO");
+        despesaFundeb[2] = primeiro(*q5c, filtro, "PAGO");
     }
-    const Estagios naoAplicado{RetidoNaoAplicado(recebido, retido, diferenca, despesaFundeb.empenhado),
-                               RetidoNaoAplicado(recebido, retido, diferenca, despesaFundeb.liquidado),
-                               RetidoNaoAplicado(recebido, retido, diferenca, despesaFundeb.pago)};
+    auto naoAplicadoDe = [&](Centavos despesa) { return EmReais(RetidoNaoAplicado(recebido, retido, diferenca, despesa)); };
+    const Estagios naoAplicado{naoAplicadoDe(despesaFundeb[0]), naoAplicadoDe(despesaFundeb[1]),
+                               naoAplicadoDe(despesaFundeb[2])};
     insere(25, kGrupoDeducoes, kRetidoNaoAplicado, kRetidoNaoAplicado, std::nullopt, naoAplicado);
 
     // The net rows read the stored rows; the retention's net is less the row-6 values kept.

@@ -182,8 +182,9 @@ void TEnsinoQ9::LinhasFundeb(ds::Dataset& cds, ds::Dataset& quadro5A)
     linhaA(cds, 10, kFundeb, "Transferências do Exercício", transferencias);
     const Centavos aplicacoes = primeiro(quadro5A, " (ORDEM = 2)", "VALOR2");
     linhaA(cds, 11, kFundeb, "Aplicações Financeiras", aplicacoes);
-    const Centavos total = transferencias + aplicacoes;
-    linhaA(cds, 12, kFundeb, "Total do FUNDEB", total);
+    // Added as read, in binary: its last bits decide a share that ends in half a cent.
+    const double total = EmReais(transferencias) + EmReais(aplicacoes);
+    linhaA(cds, 12, kFundeb, "Total do FUNDEB", EmCentavos(total));
     linhaA(cds, 20, kLei11494, "Magistério - art.22 - mínimo 60%", Parcela(total, 60));
     linhaA(cds, 21, kLei11494, "Aplicação total - art.21, §2º - mínima de 95%", Parcela(total, 95));
 }
@@ -200,12 +201,12 @@ void TEnsinoQ9::LinhasFundef(ds::Dataset& cds, ds::Dataset& quadro51A)
 
 void TEnsinoQ9::LinhasVinculados(ds::Dataset& cds, ds::Dataset& quadro7)
 {
-    const std::vector<Centavos> s =
-        SomaCentavos(quadro7, QStringLiteral(" SEQ = 1 "), nomes(std::array{"ARRECADADO", "SALDO_ANT"}));
-    linhaA(cds, 50, kVinculados, "Recebidos no Exercício", s[0]);
-    linhaA(cds, 51, kVinculados, "Saldo de Exer.Anteriores", s[1]);
-    linhaA(cds, 52, kVinculados, "Total de Rec.Vinculados", s[0] + s[1]);
-    TotalVinculados = EmReais(s[0] + s[1]);
+    const std::vector<double> s =
+        SomaFiltrada(quadro7, QStringLiteral(" SEQ = 1 "), nomes(std::array{"ARRECADADO", "SALDO_ANT"}));
+    linhaA(cds, 50, kVinculados, "Recebidos no Exercício", EmCentavos(s[0]));
+    linhaA(cds, 51, kVinculados, "Saldo de Exer.Anteriores", EmCentavos(s[1]));
+    linhaA(cds, 52, kVinculados, "Total de Rec.Vinculados", EmCentavos(s[0] + s[1]));
+    TotalVinculados = EmReais(EmCentavos(s[0] + s[1]));
     linhaA(cds, 53, kVinculados, "APLICAÇÃO TOTAL DE 100% Eventual saldo não aplicado", std::nullopt);
     linhaA(cds, 54, kVinculados, "deverá ser aplicado no exercício seguinte", std::nullopt);
 }
@@ -239,12 +240,12 @@ void TEnsinoQ9::LinhaOutrasVinculacoes(ds::Dataset& cds, ds::Dataset& quadro7)
 {
     const std::array valores{"EMPENHADO", "LIQUIDADO", "PAGO"};
     const std::array percentuais{"EMPENHADO_PER", "LIQUIDADO_PER", "PAGO_PER"};
-    const std::vector<Centavos> s = SomaCentavos(quadro7, QStringLiteral(" SEQ = 1 "), nomes(valores));
-    const Centavos base = EmCentavos(TotalVinculados);
+    // The percentages are taken of the sums as added up, unrounded.
+    const std::vector<double> s = SomaFiltrada(quadro7, QStringLiteral(" SEQ = 1 "), nomes(valores));
     inicioB(cds, 6, kOutrasVinculacoes, kOutrasVinculacoes);
     for (size_t i = 0; i < 3; ++i) {
-        cds.fieldByName(texto(valores[i])).setAsFloat(EmReais(s[i]));
-        DefinePercentualCentavos(cds.fieldByName(texto(percentuais[i])), s[i], base);
+        cds.fieldByName(texto(valores[i])).setAsFloat(EmReais(EmCentavos(s[i])));
+        DefinePercentual(cds.fieldByName(texto(percentuais[i])), s[i], TotalVinculados);
     }
     cds.post();
 }

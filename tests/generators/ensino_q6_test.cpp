@@ -103,6 +103,18 @@ TEST_F(Quadro6Test, TheQuarterRoundsItsBinaryValue)
     EXPECT_EQ(LinhasDataset(b, {"VALOR1", "VALOR2"}), (std::vector<std::string>{"2.50|45.01"}));
 }
 
+// The quarter is taken of the receipts added up in binary: 31255.90 + 39533.80 + 61129.20 reads
+// 131918.90000000002, whose quarter goes up to 32979.73; the double nearest 131918.90 itself
+// lies below it and would give 32979.72.
+TEST_F(Quadro6Test, TheQuarterOfTheReceiptsAsAddedUp)
+{
+    diario.receita("11120200", 31255.90, 31255.90);
+    diario.receita("17210102", 39533.80, 39533.80);
+    diario.receita("17220101", 61129.20, 61129.20);
+    gera();
+    EXPECT_EQ(LinhasDataset(b, {"VALOR1", "VALOR2"}), (std::vector<std::string>{"32979.73|32979.73"}));
+}
+
 TEST_F(Quadro6Test, ExpensesDeductionsAndNetInTheirOrder)
 {
     diarioGanho();

@@ -83,6 +83,16 @@ TEST_F(Quadro9Partes, PartAReadsTheFirstPassingRow)
     EXPECT_TRUE(a.fieldByName("VALOR").isNull());
 }
 
+// The FUNDEB total is the two collections added in binary, and its 95 % is taken of that sum:
+// 11948.46 + 310.64 gives 11646.14, where the exact 12259.10 would give 11646.15.
+TEST_F(Quadro9Partes, TheFundebSharesOfTheTotalAsAddedUp)
+{
+    auto q5a = fonte({"ORDEM", "VALOR2"}, {{1, 11948.46}, {2, 310.64}});
+    TEnsinoQ9::LinhasFundeb(a, *q5a);
+    EXPECT_EQ(LinhasDataset(a, {"SEQ", "VALOR"}), (std::vector<std::string>{
+        "10|11.948,46", "11|310,64", "12|12.259,10", "20|7.355,46", "21|11.646,14"}));
+}
+
 // Line 4 follows line 3's row: without a line 50 both are zero, whatever else table 1 holds.
 TEST_F(Quadro9Partes, EmptySourcesReadZero)
 {
