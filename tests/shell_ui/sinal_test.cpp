@@ -72,14 +72,7 @@ TEST_P(Sinal, SigtermEndsTheProgramAtOnceWithoutAMessageOrAWrite)
     ASSERT_TRUE(saida.contains("PRONTO\n")) << saida.constData() << programa.readAllStandardError().constData();
 
     programa.terminate();  // SIGTERM
-    // Now and then (a few runs in a hundred, seen on the main window only) the client library
-    // takes the signal and starts no shutdown; a second one, as a session manager sends at
-    // logout, is answered. Any other way of ending still fails below.
-    bool terminou = programa.waitForFinished(10000);
-    if (!terminou) {
-        programa.terminate();
-        terminou = programa.waitForFinished(20000);
-    }
+    const bool terminou = programa.waitForFinished(30000);
     if (!terminou) {
         programa.kill();
         programa.waitForFinished();
