@@ -141,14 +141,8 @@ void Impressao(benchmark::State& state, const char* id)
         dm = &modulo;
         qint64 total = 0, dentroSql = 0;
         for (auto _ : state) {
-            std::vector<std::unique_ptr<ds::Dataset>> donos;
-            std::vector<ds::Dataset*> datasets;
-            for (const QString& nome : quadro->datasets) {
-                donos.push_back(std::make_unique<ds::Dataset>(nome));
-                datasets.push_back(donos.back().get());
-            }
-            if (quadro->preparaDatasets)
-                quadro->preparaDatasets(datasets);
+            const DatasetsDoQuadro criados = CriaDatasets(*quadro);
+            const std::vector<ds::Dataset*>& datasets = criados.ponteiros;
             PreparaExibicao(*quadro);
             AcompanhamentoImpressao acompanhamento;
             QElapsedTimer t;

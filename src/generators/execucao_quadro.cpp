@@ -81,6 +81,18 @@ void AtualizaCodigoReceita()
     q.execSql();
 }
 
+DatasetsDoQuadro CriaDatasets(const QuadroRegistrado& quadro)
+{
+    DatasetsDoQuadro d;
+    for (const QString& nome : quadro.datasets) {
+        d.donos.push_back(std::make_unique<ds::Dataset>(nome));
+        d.ponteiros.push_back(d.donos.back().get());
+    }
+    if (quadro.preparaDatasets)
+        quadro.preparaDatasets(d.ponteiros);
+    return d;
+}
+
 ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds::Dataset* const> datasets,
                                     const PeriodoImpressao& periodo, AcompanhamentoImpressao& acompanhamento)
 {

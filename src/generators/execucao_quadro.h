@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,14 @@ struct QuadroRegistrado {
     // datasets are emptied.
     bool parametrosAposAguarde = false;
 };
+
+// A table's datasets as its dialog holds them: named as the registry names them, with the
+// fields declared that the dialog gives them before any run. `ponteiros` is what `gera` takes.
+struct DatasetsDoQuadro {
+    std::vector<std::unique_ptr<ds::Dataset>> donos;
+    std::vector<ds::Dataset*> ponteiros;
+};
+DatasetsDoQuadro CriaDatasets(const QuadroRegistrado& quadro);
 
 // Every table built so far; nullptr for an unknown one.
 const QuadroRegistrado* ProcuraQuadro(const QString& id);

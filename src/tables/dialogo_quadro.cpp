@@ -118,14 +118,9 @@ TFrmQuadro::TFrmQuadro(DescricaoDialogo descricao, QWidget* parent)
     else
         resize(descricao_.tamanho);
 
-    std::vector<ds::Dataset*> ponteiros;
-    for (const QString& nome : quadro_->datasets) {
-        datasets_.push_back(std::make_unique<ds::Dataset>(nome));
-        ponteiros.push_back(datasets_.back().get());
-    }
-    if (quadro_->preparaDatasets)
-        quadro_->preparaDatasets(ponteiros);
-    relatorio_ = descricao_.criaRelatorio(ponteiros);
+    DatasetsDoQuadro criados = CriaDatasets(*quadro_);
+    datasets_ = std::move(criados.donos);
+    relatorio_ = descricao_.criaRelatorio(criados.ponteiros);
     relatorio_->relatorio().setBeforePrint([this] { RelatorioBeforePrint(); });
 }
 

@@ -263,12 +263,8 @@ TEST(ImpressaoComposta, TheMomentThePeriodIsSet)
         const QuadroRegistrado* quadro = ProcuraQuadro(caso.quadro);
         ASSERT_NE(quadro, nullptr);
         quadro->defineParametros({"2013", "'01.01.2012'", "'31.12.2012'", 1});
-        std::vector<std::unique_ptr<ds::Dataset>> donos;
-        std::vector<ds::Dataset*> datasets;
-        for (const QString& nome : quadro->datasets) {
-            donos.push_back(std::make_unique<ds::Dataset>(nome));
-            datasets.push_back(donos.back().get());
-        }
+        const DatasetsDoQuadro criados = CriaDatasets(*quadro);
+        const std::vector<ds::Dataset*>& datasets = criados.ponteiros;
         Observa observa(*quadro);
         ExecutaImpressao(*quadro, datasets, {QDate(2013, 1, 1), QDate(2013, 2, 28), 1}, observa);
         EXPECT_EQ(observa.vista, caso.vistaNoAguarde);

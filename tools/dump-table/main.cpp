@@ -154,14 +154,8 @@ int executa(const QStringList& args)
         ~Libera() { dm = nullptr; }
     } libera;
 
-    std::vector<std::unique_ptr<ds::Dataset>> donos;
-    std::vector<ds::Dataset*> datasets;
-    for (const QString& nome : quadro->datasets) {
-        donos.push_back(std::make_unique<ds::Dataset>(nome));
-        datasets.push_back(donos.back().get());
-    }
-    if (quadro->preparaDatasets)
-        quadro->preparaDatasets(datasets);
+    const DatasetsDoQuadro criados = CriaDatasets(*quadro);
+    const std::vector<ds::Dataset*>& datasets = criados.ponteiros;
 
     PreparaExibicao(*quadro);
     AcompanhamentoTexto acompanhamento;
