@@ -7,6 +7,14 @@
 #include <QMutexLocker>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 #include <algorithm>
 #include <atomic>
@@ -70,10 +78,13 @@ QString statementText(const QString& sql)
 namespace {
 
 std::atomic<ClientShutdownHandler> shutdownHandler{nullptr};
+std::atomic<bool> shutdownBegun{false};
 
 // Runs on the library's shutdown thread; at exit the library calls it too, with another reason.
 int onClientShutdown(const int reason, const int phase, void*)
 {
+    if (reason == fb_shutrsn_signal)
+        shutdownBegun = true;
     const ClientShutdownHandler handler = shutdownHandler.load();
     if (handler && reason == fb_shutrsn_signal)
         handler(phase == fb_shut_preproviders ? ClientShutdown::Starting : ClientShutdown::ConnectionsGone);
@@ -92,7 +103,60 @@ void listenForShutdown(void* handle)
     }
 }
 
+// The library now and then takes a termination signal and begins no shutdown (seen a few times
+// in a hundred under load): its shutdown thread stays asleep, and a second signal is not
+// answered either. Its handler stays first in line; ours, chained after it, only notes the
+// signal, and a watcher asks the library for the shutdown it should have begun, so that its
+// notice reaches the program as usual, even with a statement running on the window's thread.
+int signalNoted[2] = {-1, -1};
+struct sigaction previousTerm, previousInt;
+
+void noteSignal(int signal, siginfo_t* info, void* context)
+{
+    if (signalNoted[1] >= 0) {
+        const char c = 1;
+        [[maybe_unused]] const ssize_t n = write(signalNoted[1], &c, 1);
+    }
+    const struct sigaction& previous = signal == SIGTERM ? previousTerm : previousInt;
+    if (previous.sa_flags & SA_SIGINFO) {
+        if (previous.sa_sigaction)
+            previous.sa_sigaction(signal, info, context);
+    } else if (previous.sa_handler == SIG_DFL) {
+        // Nobody else listened: the signal ends the process as it would have.
+        sigaction(signal, &previous, nullptr);
+        raise(signal);
+    } else if (previous.sa_handler != SIG_IGN && previous.sa_handler) {
+        previous.sa_handler(signal);
+    }
+}
+
 }  // namespace
+
+void ClientLibrary::watchTerminationSignals()
+{
+    static std::once_flag armed;
+    std::call_once(armed, [this] {
+        using Shutdown = int (*)(unsigned int, const int);
+        auto shutdown = reinterpret_cast<Shutdown>(dlsym(handle_, "fb_shutdown"));
+        if (!shutdown || pipe2(signalNoted, O_CLOEXEC) != 0)
+            return;
+        fcntl(signalNoted[1], F_SETFL, O_NONBLOCK);
+        std::thread([shutdown] {
+            char c;
+            while (read(signalNoted[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            if (!shutdownBegun)
+                shutdown(0, fb_shutrsn_signal);
+        }).detach();
+        struct sigaction ours = {};
+        ours.sa_sigaction = &noteSignal;
+        ours.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&ours.sa_mask);
+        sigaction(SIGTERM, &ours, &previousTerm);
+        sigaction(SIGINT, &ours, &previousInt);
+    });
+}
 
 void ClientLibrary::setShutdownHandler(ClientShutdownHandler handler)
 {
@@ -514,6 +578,7 @@ std::unique_ptr<Session> openSession(const ConnectParams& params, const CreateOp
             create ? client.dispatcher()->createDatabase(st, path.constData(), dpb->getBufferLength(st), dpb->getBuffer(st))
                    : client.dispatcher()->attachDatabase(st, path.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
         dpb->dispose();
+        client.watchTerminationSignals();
         return std::unique_ptr<Session>(new Session(client, att, params));
     } catch (const FbException& e) {
         if (dpb)

@@ -31,6 +31,11 @@ public:
     // before or after this call). Null: nobody.
     static void setShutdownHandler(ClientShutdownHandler handler);
 
+    // After a first attachment, once the library's own signal handlers are in place: should the
+    // library take a termination signal and begin no shutdown, it is asked for that shutdown a
+    // moment later. Once per process.
+    void watchTerminationSignals();
+
     const QString& name() const { return name_; }
     Firebird::IMaster* master() const { return master_; }
     Firebird::IUtil* util() const { return util_; }

@@ -10,13 +10,7 @@
 #include <functional>
 
 #include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <thread>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/app_error.h"
 #include "platform/files.h"
@@ -78,59 +72,6 @@ void aoEncerramentoDoCliente(fbdriver::ClientShutdown momento)
     // ends, modal ones included, and none starts again.
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-}
-
-// The client library now and then takes a termination signal and starts no shutdown (seen a few
-// times in a hundred under load). Its handler stays first in line; ours, chained after it, only
-// notes the signal. Should the library not have begun its shutdown a moment later, a watcher
-// asks the library for that same shutdown, so the program ends as its notice would end it, even
-// with a statement running on the window's thread.
-constexpr int kEncerramentoPorSinal = -5;  // the client library's fb_shutrsn_signal
-int sinalRecebido[2] = {-1, -1};
-struct sigaction anteriorTerm, anteriorInt;
-
-void anotaSinal(int sinal, siginfo_t* info, void* contexto)
-{
-    if (sinalRecebido[1] >= 0) {
-        const char c = 1;
-        [[maybe_unused]] const ssize_t n = write(sinalRecebido[1], &c, 1);
-    }
-    const struct sigaction& anterior = sinal == SIGTERM ? anteriorTerm : anteriorInt;
-    if (anterior.sa_flags & SA_SIGINFO) {
-        if (anterior.sa_sigaction)
-            anterior.sa_sigaction(sinal, info, contexto);
-    } else if (anterior.sa_handler != SIG_IGN && anterior.sa_handler != SIG_DFL && anterior.sa_handler) {
-        anterior.sa_handler(sinal);
-    }
-}
-
-void vigiaSinaisDeTermino(const QString& bibliotecaCliente)
-{
-    static bool armado = false;
-    if (armado)
-        return;
-    // The library the driver has loaded already; nothing is loaded here.
-    void* cliente = dlopen(QFile::encodeName(bibliotecaCliente).constData(), RTLD_NOW | RTLD_NOLOAD);
-    using Encerra = int (*)(unsigned int, const int);
-    auto encerra = cliente ? reinterpret_cast<Encerra>(dlsym(cliente, "fb_shutdown")) : nullptr;
-    if (!encerra || pipe2(sinalRecebido, O_CLOEXEC) != 0)
-        return;
-    fcntl(sinalRecebido[1], F_SETFL, O_NONBLOCK);
-    armado = true;
-    std::thread([encerra] {
-        char c;
-        while (read(sinalRecebido[0], &c, 1) < 0 && errno == EINTR) {
-        }
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        if (!encerradaPeloCliente)
-            encerra(0, kEncerramentoPorSinal);
-    }).detach();
-    struct sigaction nova = {};
-    nova.sa_sigaction = &anotaSinal;
-    nova.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&nova.sa_mask);
-    sigaction(SIGTERM, &nova, &anteriorTerm);
-    sigaction(SIGINT, &nova, &anteriorInt);
 }
 
 // Firebird's codes for a row that another user's transaction holds: the wait ran out, the
@@ -450,8 +391,6 @@ void Tdm::conecta()
     fbdriver::ConnectParams params = ConexaoBeforeConnect();
     params.lockTimeout = esperaPorTrava_;
     conexao_ = std::make_unique<ConexaoDoModulo>(DriverDoPrograma().connect(params), esperaPorTrava_);
-    // After the first connection, once the client library's own handlers are in place.
-    vigiaSinaisDeTermino(params.clientLibrary);
 }
 
 fbdriver::Connection& Tdm::conexao()
