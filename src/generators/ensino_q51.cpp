@@ -22,9 +22,11 @@ const CampoLayout kLayoutValor[] = {
     {"VALOR", ds::FieldType::Float},
 };
 
-// The balance of earlier years: read up to 31 January of the year, whatever the period.
+// The balance of earlier years: read up to 31 January of the year, whatever the period. The
+// control of the sources has the credit nature, so the balance is credit minus debit, as table
+// 4 reads the same account: money left over shows as a positive amount to apply.
 const char* const kSaldoAntes =
-    "SELECT CAST(COALESCE(SUM(P.DEBIT)-SUM(P.CREDI),0) AS NUMERIC(14,2)) AS \"SALDO\" FROM CONDIA_TCE P WHERE "
+    "SELECT CAST(COALESCE(SUM(P.CREDI)-SUM(P.DEBIT),0) AS NUMERIC(14,2)) AS \"SALDO\" FROM CONDIA_TCE P WHERE "
     "(P.BALCO LIKE '89211%')   AND (P.CDFUNCAO = 12)   AND (P.DATAE <= '31.01.";
 const char* const kSaldoDepois =
     "') "

@@ -24,7 +24,7 @@ TEST(DumpQuadros56, SectionsInTheDialogsOrder)
     DiarioComposto diario(base);
     diario.receita("11120200", 2000.00, 1000.00);
     diario.vinculada("13250105", "02", "253", 0, 120.10);
-    base.db().journal({.datae = QDate(2013, 1, 2), .ie = 1, .balco = "892110000", .debit = 300.00,
+    base.db().journal({.datae = QDate(2013, 1, 2), .ie = 1, .balco = "892110000", .credi = 300.00,
                        .vingrupo = "251", .vincodigo = "000", .cdfuncao = "12"});
     base.db().closeAdmin();
 

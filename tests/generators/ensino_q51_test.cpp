@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "diario_composto.h"
+#include "generators/ensino_q4.h"
 #include "generators/ensino_q51.h"
 #include "linhas_dataset.h"
 #include "platform/app_error.h"
@@ -14,8 +15,9 @@ class Quadro51Test : public ::testing::Test {
 protected:
     void SetUp() override { ZeraTotais(); }
 
-    // A balance entry of the FUNDEF account 89211 in function 12, brought forward (IE 1).
-    void saldo(QDate data, double debito, double credito, int ie = 1, const char* vingrupo = "251",
+    // A balance entry of the FUNDEF account 89211 in function 12, brought forward (IE 1). The
+    // account has the credit nature: credits first.
+    void saldo(QDate data, double credito, double debito, int ie = 1, const char* vingrupo = "251",
                const char* funcao = "12", const char* balco = "892110000")
     {
         base.db().journal({.datae = data, .ie = ie, .balco = balco, .debit = debito, .credi = credito,
@@ -58,6 +60,51 @@ TEST_F(Quadro51Test, BalanceOfEarlierYearsUpToTheThirtyFirstOfJanuary)
     }
     gera("'31.03.2013'", 1000);
     EXPECT_EQ(LinhasDataset(a, {"ORDEM", "VALOR"})[0], "1|9.00");
+}
+
+// The money left over reads with the sign table 4 gives the same entries on its line of the
+// sources of earlier years: a credit balance is money to apply, in part A, in part C and in
+// table 4 alike; only debits beyond the credits make it negative.
+TEST(Quadro51Saldo, SameSignAsTableFoursSourcesOfEarlierYears)
+{
+    const struct {
+        double credito, debito;
+        const char* quadro51;  // part A's row 1 and part C
+        const char* quadro4;   // line 7: SEQ, SALDO_ANT, TIPOANT
+    } casos[] = {
+        {100.00, 0, "100.00", "7|100.00|D"},
+        {100.00, 30.00, "70.00", "7|70.00|D"},
+        {0, 40.00, "-40.00", "7|-40.00|C"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quadro51);
+        ZeraTotais();
+        BaseDiario base;
+        // Opening entries of source group 92, linkage 251, function 12: one credit, one debit.
+        const auto lanca = [&base](double debito, double credito) {
+            base.db().journal({.datae = QDate(2013, 1, 2), .ie = 1, .balco = "892110100", .debit = debito,
+                               .credi = credito, .fongrupo = "92", .vingrupo = "251", .vincodigo = "000",
+                               .cdfuncao = "12", .conta = "0004"});
+        };
+        if (c.credito != 0)
+            lanca(0, c.credito);
+        if (c.debito != 0)
+            lanca(c.debito, 0);
+        base.conecta();
+        const ParametrosPeriodo periodo{"2013", "'01.01.2013'", "'31.03.2013'", 1};
+        TEnsinoQ51::defineParametros(periodo);
+        ds::Dataset a, b, cc, q4;
+        TEnsinoQ51::GeraQuadroA(a);
+        TEnsinoQ51::GeraQuadroB(b);
+        TEnsinoQ51::GeraQuadroC(cc);
+        EXPECT_EQ(LinhasDataset(a, {"ORDEM", "VALOR"}),
+                  (std::vector<std::string>{std::string("1|") + c.quadro51, "2|0.00", std::string("3|") + c.quadro51}));
+        EXPECT_EQ(LinhasDataset(cc, {"VALOR"}), std::vector<std::string>{c.quadro51});
+
+        TEnsinoQ4::defineParametros(periodo);
+        TEnsinoQ4::GeraQuadro(q4);
+        EXPECT_EQ(LinhasDataset(q4, {"SEQ", "SALDO_ANT", "TIPOANT"}), std::vector<std::string>{c.quadro4});
+    }
 }
 
 TEST_F(Quadro51Test, ThreePartsOfAWorkedJournal)

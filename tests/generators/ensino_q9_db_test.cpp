@@ -26,7 +26,7 @@ protected:
                     .vingrupo = "261", .vincodigo = "000"});
         // FUNDEF balance of earlier years (table 5.1, part A, row 1), and its teaching-staff
         // expense of the year (table 5.1, part B).
-        db.journal({.datae = QDate(2013, 1, 10), .ie = 1, .balco = "892110100", .debit = 500.00, .vingrupo = "251",
+        db.journal({.datae = QDate(2013, 1, 10), .ie = 1, .balco = "892110100", .credi = 500.00, .vingrupo = "251",
                     .cdfuncao = "12"});
         expense("02", "251", "000", 100.00, 80.00, 60.00);
         // A FUNDEB expense on teaching staff (table 5, part C) and one of own resources in
