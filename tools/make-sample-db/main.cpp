@@ -8,11 +8,18 @@
 // --ini    where ZOLV.INI is written (default: the folder of this program)
 // --size   journal entries, about (default 20000); --seed (default 1) fixes every figure
 // --force  replaces an existing database
+//
+// A run that fails writes nothing: the settings are tried on a copy first, the database is
+// made under a working name, and folders and files made before a failure are taken away.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "fbdriver/db_api.h"
 #include "platform/app_error.h"
@@ -49,6 +56,69 @@ QString withSlash(const QString& folder)
 {
     const QString abs = QDir(folder).absolutePath();
     return abs.endsWith(QLatin1Char('/')) ? abs : abs + QLatin1Char('/');
+}
+
+// What a run made before it failed, taken away again: a failing run leaves no file and no
+// folder behind.
+class Undo {
+public:
+    ~Undo()
+    {
+        if (kept_)
+            return;
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+            if (it->second)
+                QDir().rmdir(it->first);
+            else
+                QFile::remove(it->first);
+        }
+    }
+
+    // Creates `f` and whichever of its parents are missing.
+    void folder(const QString& f)
+    {
+        QStringList missing;
+        for (QString p = QDir::cleanPath(QDir(f).absolutePath()); !QFileInfo::exists(p);) {
+            missing.prepend(p);
+            const QString parent = QFileInfo(p).absolutePath();
+            if (parent == p)
+                break;
+            p = parent;
+        }
+        if (!QDir().mkpath(f))
+            throw platform::AppError(QStringLiteral("Não é possível criar o diretório: ") + f);
+        for (const QString& p : missing)
+            made_.push_back({p, true});
+    }
+
+    void file(const QString& f) { made_.push_back({f, false}); }
+    void keep() { kept_ = true; }
+
+private:
+    std::vector<std::pair<QString, bool>> made_;  // path, is a folder
+    bool kept_ = false;
+};
+
+// The settings file's bytes with the three keys written, tried on a copy so that a value the
+// file cannot hold (a data folder outside its code page) stops the run before anything is made.
+QByteArray settingsWritten(const QString& ini, int year, const QString& base)
+{
+    QTemporaryDir scratch;
+    const QString copy = scratch.path() + QStringLiteral("/ZOLV.INI");
+    if (!scratch.isValid() || (QFileInfo::exists(ini) && !QFile::copy(ini, copy)))
+        throw platform::AppError(QStringLiteral("Não é possível ler o arquivo: ") + ini);
+    try {
+        platform::IniFile file(copy);
+        file.writeString(QStringLiteral("ZOLV"), QStringLiteral("ano"), QString::number(year));
+        file.writeString(QStringLiteral("ZOLV"), QStringLiteral("Caminho_Base_Dados"), base);
+        file.writeString(QStringLiteral("ZOLV"), QStringLiteral("Servidor"), QString());
+    } catch (const platform::AppError& e) {
+        throw platform::AppError(QString(e.message()).replace(copy, ini));
+    }
+    QFile f(copy);
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::AppError(QStringLiteral("Não é possível ler o arquivo: ") + copy);
+    return f.readAll();
 }
 
 }  // namespace
@@ -88,29 +158,35 @@ int main(int argc, char** argv)
     const QString base = withSlash(data);
     const QString folder = base + QStringLiteral("ARQ%1/").arg(options.year);
     const QString path = folder + QStringLiteral("ZOLV%1.FDB").arg(options.year);
+    Undo undo;
     try {
-        for (const QString& f : {folder, withSlash(iniFolder)}) {
-            if (!QDir().mkpath(f))
-                throw platform::AppError(QStringLiteral("Não é possível criar o diretório: ") + f);
-        }
-        if (QFileInfo::exists(path)) {
-            if (!force)
-                throw platform::AppError(QStringLiteral("A base de dados já existe (use --force para refazê-la): ") + path);
-            if (!QFile::remove(path))
-                throw platform::AppError(QStringLiteral("Não é possível apagar a base de dados: ") + path);
-        }
+        if (QFileInfo::exists(path) && !force)
+            throw platform::AppError(QStringLiteral("A base de dados já existe (use --force para refazê-la): ") + path);
+        const QString ini = platform::IniFile(withSlash(iniFolder) + QStringLiteral("ZOLV.INI")).resolvedPath();
+        const QByteArray settings = settingsWritten(ini, options.year, base);
+
+        for (const QString& f : {folder, withSlash(iniFolder)})
+            undo.folder(f);
+        // Made under a working name: an existing database stays until the new one is whole.
+        const QString working = folder + QStringLiteral(".ZOLV%1-%2.FDB").arg(options.year).arg(app.applicationPid());
         QElapsedTimer timer;
         timer.start();
-        const yeardb::SampleSummary s = yeardb::makeSampleDatabase(path, options);
+        undo.file(working);
+        const yeardb::SampleSummary s = yeardb::makeSampleDatabase(working, options);
 
-        const QString ini = withSlash(iniFolder) + QStringLiteral("ZOLV.INI");
-        platform::IniFile file(ini);
-        file.writeString(QStringLiteral("ZOLV"), QStringLiteral("ano"), QString::number(options.year));
-        file.writeString(QStringLiteral("ZOLV"), QStringLiteral("Caminho_Base_Dados"), base);
-        file.writeString(QStringLiteral("ZOLV"), QStringLiteral("Servidor"), QString());
+        QSaveFile file(ini);
+        if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
+            throw platform::AppError(QStringLiteral("Não é possível gravar o arquivo: ") + ini);
+        std::error_code error;
+        std::filesystem::rename(working.toStdU16String(), path.toStdU16String(), error);
+        if (error)
+            throw platform::AppError(QStringLiteral("Não é possível gravar a base de dados: ") + path);
+        undo.keep();
+        if (!file.commit())
+            throw platform::AppError(QStringLiteral("Não é possível gravar o arquivo: ") + ini);
 
         say(QStringLiteral("Base de dados: %1").arg(path));
-        say(QStringLiteral("ZOLV.INI:      %1").arg(file.resolvedPath()));
+        say(QStringLiteral("ZOLV.INI:      %1").arg(ini));
         say(QStringLiteral("Lançamentos:   %1 (%2 empenhos) em %3 s")
                 .arg(s.journalRows)
                 .arg(s.commitments)
