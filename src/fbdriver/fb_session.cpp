@@ -7,20 +7,16 @@
 #include <QMutexLocker>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <mutex>
-#include <thread>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
 
+#include "fbdriver/termination_watch.h"
 #include "platform/platform_names.h"
 
 using namespace Firebird;
@@ -103,58 +99,28 @@ void listenForShutdown(void* handle)
     }
 }
 
-// The library now and then takes a termination signal and begins no shutdown (seen a few times
-// in a hundred under load): its shutdown thread stays asleep, and a second signal is not
-// answered either. Its handler stays first in line; ours, chained after it, only notes the
-// signal, and a watcher asks the library for the shutdown it should have begun, so that its
-// notice reaches the program as usual, even with a statement running on the window's thread.
-int signalNoted[2] = {-1, -1};
-struct sigaction previousTerm, previousInt;
-
-void noteSignal(int signal, siginfo_t* info, void* context)
-{
-    if (signalNoted[1] >= 0) {
-        const char c = 1;
-        [[maybe_unused]] const ssize_t n = write(signalNoted[1], &c, 1);
-    }
-    const struct sigaction& previous = signal == SIGTERM ? previousTerm : previousInt;
-    if (previous.sa_flags & SA_SIGINFO) {
-        if (previous.sa_sigaction)
-            previous.sa_sigaction(signal, info, context);
-    } else if (previous.sa_handler == SIG_DFL) {
-        // Nobody else listened: the signal ends the process as it would have.
-        sigaction(signal, &previous, nullptr);
-        raise(signal);
-    } else if (previous.sa_handler != SIG_IGN && previous.sa_handler) {
-        previous.sa_handler(signal);
-    }
-}
-
 }  // namespace
 
+// The library now and then takes a termination signal and begins no shutdown (seen a few times
+// in a hundred under load): its shutdown thread stays asleep, and a second signal is not
+// answered either. Its handler stays first in line; a watch chained after it asks the library
+// for the shutdown it should have begun, so that its notice reaches the program as usual, even
+// with a statement running on the window's thread.
 void ClientLibrary::watchTerminationSignals()
 {
     static std::once_flag armed;
     std::call_once(armed, [this] {
         using Shutdown = int (*)(unsigned int, const int);
         auto shutdown = reinterpret_cast<Shutdown>(dlsym(handle_, "fb_shutdown"));
-        if (!shutdown || pipe2(signalNoted, O_CLOEXEC) != 0)
+        if (!shutdown)
             return;
-        fcntl(signalNoted[1], F_SETFL, O_NONBLOCK);
-        std::thread([shutdown] {
-            char c;
-            while (read(signalNoted[0], &c, 1) < 0 && errno == EINTR) {
-            }
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            if (!shutdownBegun)
-                shutdown(0, fb_shutrsn_signal);
-        }).detach();
-        struct sigaction ours = {};
-        ours.sa_sigaction = &noteSignal;
-        ours.sa_flags = SA_SIGINFO | SA_RESTART;
-        sigemptyset(&ours.sa_mask);
-        sigaction(SIGTERM, &ours, &previousTerm);
-        sigaction(SIGINT, &ours, &previousInt);
+        // Kept for the life of the process: ending it would wait on its thread at exit.
+        new TerminationWatch(
+            [shutdown] {
+                if (!shutdownBegun)
+                    shutdown(0, fb_shutrsn_signal);
+            },
+            std::chrono::seconds(3));
     });
 }
 

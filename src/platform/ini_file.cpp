@@ -266,8 +266,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         bytes += line.bytes + line.end;
 
     // Written to a temporary file and renamed over the old one: a failure leaves the old file whole.
+    // The flush is checked on its own: commit() renames a file cut short (a full disk) all the same.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit())
         throw AppError(QStringLiteral("Não é possível gravar o arquivo: ") + path);
 }
 

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <unistd.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 using platform::IniFile;
 
@@ -27,6 +29,30 @@ QByteArray readBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Files this process writes cannot grow past `bytes` for its scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_;
+    sighandler_t previous_;
+};
 
 }  // namespace
 
@@ -184,17 +210,17 @@ TEST(IniFile, WriteWhereNoFileCanBeMadeThrowsNamingTheFile)
     EXPECT_EQ(readBytes(dir.filePath("plain")), "x");
 }
 
-TEST(IniFile, ReadOnlyFolderThrowsAndKeepsTheFileWhole)
+// A write cut short (a full disk, a quota) fails for the superuser too.
+TEST(IniFile, WriteCutShortThrowsAndKeepsTheFileWhole)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     QTemporaryDir dir;
     const QString path = dir.filePath("Zolv.ini");
     const QByteArray before("[QUORVEL]\nQUADRO2=O\n");
     writeBytes(path, before);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_THROW(IniFile(path).writeString("QUORVEL", "QUADRO2", "C"), platform::AppError);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        const FileSizeLimit limit(8);
+        EXPECT_THROW(IniFile(path).writeString("QUORVEL", "QUADRO2", "C"), platform::AppError);
+    }
     EXPECT_EQ(readBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zolv.ini"});
 }

@@ -1,12 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/ini_file.h"
@@ -177,11 +177,10 @@ TEST_F(Parametros, UnwritableSettingsKeepTheDialogOpen)
     EXPECT_EQ(d.itemIndex(), 1);
 }
 
-TEST_F(Parametros, ReadOnlyFolderKeepsTheDialogOpen)
+// A folder where the settings file should be: no one, the superuser included, writes it.
+TEST_F(Parametros, FolderInPlaceOfTheSettingsFileKeepsTheDialogOpen)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the unwritable case above covers it";
-    ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkdir(pasta_ + QStringLiteral("Zolv.ini")));
     platform::MessageRecorder mensagens;
     {
         TfrmParamentros d;
@@ -189,7 +188,7 @@ TEST_F(Parametros, ReadOnlyFolderKeepsTheDialogOpen)
         d.Button1->click();
         EXPECT_TRUE(d.isVisible());
     }
-    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(mensagens.messages().size(), 1u);
     EXPECT_TRUE(mensagens.messages()[0].text.contains(QStringLiteral("Zolv.ini"), Qt::CaseInsensitive));
+    EXPECT_TRUE(QFileInfo(pasta_ + QStringLiteral("Zolv.ini")).isDir());
 }
