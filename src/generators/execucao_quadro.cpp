@@ -1,6 +1,7 @@
 #include "generators/execucao_quadro.h"
 
 #include "platform/app_error.h"
+#include "platform/br_format.h"
 #include "shell/core/base_dados.h"
 #include "shell/core/leitura_ano.h"
 #include "shell/core/trata_erros.h"
@@ -9,6 +10,11 @@ const char* const kMensagemPeriodoRecusado =
     "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \r"
     "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
     "efetuar os lançamentos de rotina para o mesmo período!";
+
+const char* const kMensagemForaDoExercicio =
+    "O período informado (%1 até %2) está fora do exercício de %3: informe datas entre 01/01/%3 e 31/12/%3.";
+const char* const kMensagemInicioAposFim =
+    "A data inicial informada (%1) é posterior à data final (%2): informe um intervalo válido.";
 
 namespace {
 
@@ -64,10 +70,28 @@ QString VerificaDiario(const QDate& dataFinal)
     QDate ultima;
     if (!campo.isNull())
         ultima = campo.dataType() == ds::FieldType::Date ? campo.asDate() : campo.asDateTime().date();
-    // Only the months are compared: a period of January of the next year passes.
-    if (!ultima.isValid() || dataFinal.month() > ultima.month())
+    const auto mes = [](const QDate& d) { return d.year() * 12 + d.month(); };
+    if (!ultima.isValid() || mes(dataFinal) > mes(ultima))
         return QString::fromUtf8(kMensagemPeriodoRecusado);
     return QString();
+}
+
+std::optional<RecusaPeriodo> VerificaExercicio(const PeriodoImpressao& periodo, const QString& exercicio)
+{
+    const QString inicial = platform::formatDate(periodo.inicial);
+    const QString final = platform::formatDate(periodo.final);
+    bool numero = false;
+    const int ano = exercicio.trimmed().toInt(&numero);
+    if (numero && QDate(ano, 1, 1).isValid()) {
+        const QString mensagem = QString::fromUtf8(kMensagemForaDoExercicio).arg(inicial, final).arg(ano);
+        if (periodo.inicial.year() != ano)
+            return RecusaPeriodo{mensagem, DataRecusada::Inicial};
+        if (periodo.final.year() != ano)
+            return RecusaPeriodo{mensagem, DataRecusada::Final};
+    }
+    if (periodo.inicial > periodo.final)
+        return RecusaPeriodo{QString::fromUtf8(kMensagemInicioAposFim).arg(inicial, final), DataRecusada::Inicial};
+    return std::nullopt;
 }
 
 void AtualizaCodigoReceita()
@@ -100,13 +124,17 @@ ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds
         throw platform::AppError(QStringLiteral("O quadro %1 espera %2 dataset(s).")
                                      .arg(quadro.id)
                                      .arg(quadro.datasets.size()));
+    if (const auto recusa = VerificaExercicio(periodo, quadro.parametros().Exercicio)) {
+        acompanhamento.recusaPeriodo(recusa->mensagem, recusa->data);
+        return ResultadoImpressao::PeriodoRecusado;
+    }
     Aguarde aguarde(acompanhamento);
     if (quadro.aguardeAntesDaVerificacao)
         aguarde.mostra();
 
     const QString recusa = VerificaDiario(periodo.final);
     if (!recusa.isEmpty()) {
-        acompanhamento.recusaPeriodo(recusa);
+        acompanhamento.recusaPeriodo(recusa, DataRecusada::Final);
         return ResultadoImpressao::PeriodoRecusado;
     }
     if (quadro.atualizaCodigoReceita)

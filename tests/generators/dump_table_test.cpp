@@ -90,6 +90,13 @@ TEST_F(DumpTable, ExitStatusAndMessageOnEveryFailure)
         {{"--ini", ini, "--table", "1", "--end", "31/05/2013"}, 3,
          "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \n"
          "lançamentos do Diário AUDESP"},
+        // Outside the database's year, or the start after the end.
+        {{"--ini", ini, "--table", "1", "--end", "31/03/2014"}, 3,
+         "O período informado (01/01/2014 até 31/03/2014) está fora do exercício de 2013"},
+        {{"--ini", ini, "--table", "3", "--end", "31/03/2013", "--start", "01/12/2012"}, 3,
+         "O período informado (01/12/2012 até 31/03/2013) está fora do exercício de 2013"},
+        {{"--ini", ini, "--table", "1", "--end", "01/01/2013", "--start", "31/03/2013"}, 3,
+         "A data inicial informada (31/03/2013) é posterior à data final (01/01/2013)"},
         {{"--ini", ini, "--table", "1", "--end", "31/02/2013"}, 1, "31/02/2013"},
         {{"--ini", ini, "--table", "1", "--end", "31/03/2013", "--unit", "100"}, 1, "100"},
         {{"--ini", ini + ".nada", "--table", "1", "--end", "31/03/2013"}, 1, ".nada"},
