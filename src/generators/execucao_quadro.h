@@ -85,6 +85,10 @@ std::optional<RecusaPeriodo> VerificaExercicio(const PeriodoImpressao& periodo, 
 // may not lie in a month after the journal's last entry.
 QString VerificaDiario(const QDate& dataFinal);
 
+// Raises an error naming them when the journal holds entries up to `dataFinal` without a debit
+// or a credit: the statements would read such a group as zero.
+void VerificaValoresDoDiario(const QDate& dataFinal);
+
 // Refreshes RECTAB.CODRENUMERO, the digits of CODRE on which tables 1 and 2 join.
 void AtualizaCodigoReceita();
 
@@ -98,3 +102,4 @@ ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds
 extern const char* const kMensagemPeriodoRecusado;
 extern const char* const kMensagemForaDoExercicio;      // %1, %2 the dates; %3 the year
 extern const char* const kMensagemInicioAposFim;        // %1, %2 the dates
+extern const char* const kMensagemLancamentosSemValor;  // %1 how many; %2 the end date
