@@ -1,6 +1,7 @@
 #include "generators/execucao_quadro.h"
 
 #include "platform/app_error.h"
+#include "platform/br_format.h"
 #include "shell/core/base_dados.h"
 #include "shell/core/leitura_ano.h"
 #include "shell/core/trata_erros.h"
@@ -10,13 +11,36 @@ const char* const kMensagemPeriodoRecusado =
     "lançamentos do Diário AUDESP, esse quadro só poderá ser gerado no período informado após \r"
     "efetuar os lançamentos de rotina para o mesmo período!";
 
+const char* const kMensagemForaDoExercicio =
+    "O período informado (%1 até %2) está fora do exercício de %3: informe datas entre 01/01/%3 e 31/12/%3.";
+const char* const kMensagemInicioAposFim =
+    "A data inicial informada (%1) é posterior à data final (%2): informe um intervalo válido.";
+const char* const kMensagemLancamentosSemValor =
+    "O Diário AUDESP contém %1 lançamento(s) sem valor de débito ou de crédito até %2; nenhum valor foi "
+    "impresso. Corrija os lançamentos e gere o quadro novamente:";
+
 namespace {
 
 const char* const kUltimoLancamento = "SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE";
 
+// The first few entries without an amount, enough for the user to find them; the count only
+// when there are any, so a sound journal costs one pass.
+const char* const kLancamentosSemValor =
+    "SELECT FIRST 5 DATAE, BALCO, DEBIT, CREDI FROM CONDIA_TCE "
+    "WHERE DATAE <= ? AND (DEBIT IS NULL OR CREDI IS NULL) ORDER BY DATAE, ID";
+const char* const kContaLancamentosSemValor =
+    "SELECT COUNT(*) AS QUANTOS FROM CONDIA_TCE WHERE DATAE <= ? AND (DEBIT IS NULL OR CREDI IS NULL)";
+
 const char* const kCodigoReceitaNumerico =
     "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
     "SUBSTRING(RECTAB.CODRE FROM 9 FOR 2)||  SUBSTRING(RECTAB.CODRE FROM 12 FOR 2) AS VARCHAR(13))";
+
+QDate dataDoCampo(const ds::Field& campo)
+{
+    if (campo.isNull())
+        return {};
+    return campo.dataType() == ds::FieldType::Date ? campo.asDate() : campo.asDateTime().date();
+}
 
 // Frees the wait window when the run leaves, however it leaves.
 class Aguarde {
@@ -60,14 +84,65 @@ QString VerificaDiario(const QDate& dataFinal)
     q.close();
     q.setSql(QString::fromUtf8(kUltimoLancamento));
     q.open();
-    const ds::Field& campo = q.fieldByName(QStringLiteral("DATA"));
-    QDate ultima;
-    if (!campo.isNull())
-        ultima = campo.dataType() == ds::FieldType::Date ? campo.asDate() : campo.asDateTime().date();
-    // Only the months are compared: a period of January of the next year passes.
-    if (!ultima.isValid() || dataFinal.month() > ultima.month())
+    const QDate ultima = dataDoCampo(q.fieldByName(QStringLiteral("DATA")));
+    const auto mes = [](const QDate& d) { return d.year() * 12 + d.month(); };
+    if (!ultima.isValid() || mes(dataFinal) > mes(ultima))
         return QString::fromUtf8(kMensagemPeriodoRecusado);
     return QString();
+}
+
+std::optional<RecusaPeriodo> VerificaExercicio(const PeriodoImpressao& periodo, const QString& exercicio)
+{
+    const QString inicial = platform::formatDate(periodo.inicial);
+    const QString final = platform::formatDate(periodo.final);
+    bool numero = false;
+    const int ano = exercicio.trimmed().toInt(&numero);
+    if (numero && QDate(ano, 1, 1).isValid()) {
+        const QString mensagem = QString::fromUtf8(kMensagemForaDoExercicio).arg(inicial, final).arg(ano);
+        if (periodo.inicial.year() != ano)
+            return RecusaPeriodo{mensagem, DataRecusada::Inicial};
+        if (periodo.final.year() != ano)
+            return RecusaPeriodo{mensagem, DataRecusada::Final};
+    }
+    if (periodo.inicial > periodo.final)
+        return RecusaPeriodo{QString::fromUtf8(kMensagemInicioAposFim).arg(inicial, final), DataRecusada::Inicial};
+    return std::nullopt;
+}
+
+void VerificaValoresDoDiario(const QDate& dataFinal)
+{
+    TQuery& q = dm->qrAtualiza;
+    q.close();
+    q.setSql(QString::fromUtf8(kLancamentosSemValor));
+    q.open({dataFinal});
+    ds::Dataset& linhas = q.data();
+    if (linhas.recordCount() == 0)
+        return;
+
+    const auto valor = [](const ds::Field& f, const char* nome) {
+        return QString::fromUtf8(nome) + QLatin1Char(' ')
+               + (f.isNull() ? QStringLiteral("vazio") : platform::formatFloat(QStringLiteral("#,##0.00"), f.asFloat()));
+    };
+    QStringList exemplos;
+    for (linhas.first(); !linhas.eof(); linhas.next()) {
+        const ds::Field& conta = linhas.fieldByName(QStringLiteral("BALCO"));
+        exemplos << QStringLiteral("%1, conta %2: %3, %4")
+                        .arg(platform::formatDate(dataDoCampo(linhas.fieldByName(QStringLiteral("DATAE")))),
+                             conta.isNull() ? QStringLiteral("(vazia)") : conta.asString().trimmed(),
+                             valor(linhas.fieldByName(QStringLiteral("DEBIT")), "débito"),
+                             valor(linhas.fieldByName(QStringLiteral("CREDI")), "crédito"));
+    }
+
+    q.close();
+    q.setSql(QString::fromUtf8(kContaLancamentosSemValor));
+    q.open({dataFinal});
+    const qint64 quantos = q.fieldByName(QStringLiteral("QUANTOS")).asLargeInt();
+    if (quantos > exemplos.size())
+        exemplos << QStringLiteral("... e mais %1.").arg(quantos - exemplos.size());
+    throw platform::AppError(QString::fromUtf8(kMensagemLancamentosSemValor)
+                                 .arg(quantos)
+                                 .arg(platform::formatDate(dataFinal))
+                             + QLatin1Char('\r') + exemplos.join(QLatin1Char('\r')));
 }
 
 void AtualizaCodigoReceita()
@@ -100,15 +175,20 @@ ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds
         throw platform::AppError(QStringLiteral("O quadro %1 espera %2 dataset(s).")
                                      .arg(quadro.id)
                                      .arg(quadro.datasets.size()));
+    if (const auto recusa = VerificaExercicio(periodo, quadro.parametros().Exercicio)) {
+        acompanhamento.recusaPeriodo(recusa->mensagem, recusa->data);
+        return ResultadoImpressao::PeriodoRecusado;
+    }
     Aguarde aguarde(acompanhamento);
     if (quadro.aguardeAntesDaVerificacao)
         aguarde.mostra();
 
     const QString recusa = VerificaDiario(periodo.final);
     if (!recusa.isEmpty()) {
-        acompanhamento.recusaPeriodo(recusa);
+        acompanhamento.recusaPeriodo(recusa, DataRecusada::Final);
         return ResultadoImpressao::PeriodoRecusado;
     }
+    VerificaValoresDoDiario(periodo.final);
     if (quadro.atualizaCodigoReceita)
         AtualizaCodigoReceita();
 

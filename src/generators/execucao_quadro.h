@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,9 @@ DatasetsDoQuadro CriaDatasets(const QuadroRegistrado& quadro);
 const QuadroRegistrado* ProcuraQuadro(const QString& id);
 QStringList QuadrosRegistrados();
 
+// Which date of the period a refusal is about.
+enum class DataRecusada { Inicial, Final };
+
 // The dialog's window side of the print run. The run calls these at the dialog's moments;
 // liberaAguarde follows every mostraAguarde, also when the run raises.
 class AcompanhamentoImpressao {
@@ -51,14 +55,19 @@ public:
     virtual ~AcompanhamentoImpressao() = default;
     virtual void mostraAguarde() {}
     virtual void liberaAguarde() {}
-    // The journal refuses the period: show the message (the wait window may be up).
-    virtual void recusaPeriodo(const QString& mensagem) {}
+    // The period is refused: show the message (the wait window may be up).
+    virtual void recusaPeriodo(const QString& mensagem, DataRecusada data) {}
 };
 
 struct PeriodoImpressao {
     QDate inicial;
     QDate final;
     qint32 divisor = 1;  // 1 for "R$1", 1000 for "R$1000"
+};
+
+struct RecusaPeriodo {
+    QString mensagem;
+    DataRecusada data = DataRecusada::Final;
 };
 
 enum class ResultadoImpressao { Gerado, PeriodoRecusado };
@@ -68,16 +77,29 @@ enum class ResultadoImpressao { Gerado, PeriodoRecusado };
 // Returns the year.
 QString PreparaExibicao(const QuadroRegistrado& quadro);
 
-// The journal check: the refusal message, or an empty text when the period passes.
+// The period against the financial year (`exercicio`, e.g. "2013"): both dates inside it, the
+// start not after the end. A year that is not a number leaves the dates unchecked.
+std::optional<RecusaPeriodo> VerificaExercicio(const PeriodoImpressao& periodo, const QString& exercicio);
+
+// The journal check: the refusal message, or an empty text when the period passes. The end date
+// may not lie in a month after the journal's last entry.
 QString VerificaDiario(const QDate& dataFinal);
+
+// Raises an error naming them when the journal holds entries up to `dataFinal` without a debit
+// or a credit: the statements would read such a group as zero.
+void VerificaValoresDoDiario(const QDate& dataFinal);
 
 // Refreshes RECTAB.CODRENUMERO, the digits of CODRE on which tables 1 and 2 join.
 void AtualizaCodigoReceita();
 
-// The print run proper: journal check, table 1's refresh, period parameters, emptying the
-// datasets that are open, the generator operations. `datasets` follows quadro.datasets.
+// The print run proper: period and journal checks, table 1's refresh, period parameters,
+// emptying the datasets that are open, the generator operations. `datasets` follows
+// quadro.datasets.
 ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds::Dataset* const> datasets,
                                     const PeriodoImpressao& periodo, AcompanhamentoImpressao& acompanhamento);
 
 // The texts of the print run.
 extern const char* const kMensagemPeriodoRecusado;
+extern const char* const kMensagemForaDoExercicio;      // %1, %2 the dates; %3 the year
+extern const char* const kMensagemInicioAposFim;        // %1, %2 the dates
+extern const char* const kMensagemLancamentosSemValor;  // %1 how many; %2 the end date

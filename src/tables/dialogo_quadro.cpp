@@ -70,10 +70,10 @@ public:
     explicit AcompanhamentoDialogo(TFrmQuadro& dialogo) : dialogo_(dialogo) {}
     void mostraAguarde() override { aguarde_.emplace(); }
     void liberaAguarde() override { aguarde_.reset(); }
-    void recusaPeriodo(const QString& mensagem) override
+    void recusaPeriodo(const QString& mensagem, DataRecusada data) override
     {
         shell::mostraMensagem(mensagem);
-        dialogo_.evDataFim->setFocus();
+        (data == DataRecusada::Inicial ? dialogo_.evDataIni : dialogo_.evDataFim)->setFocus();
     }
 
 private:

@@ -1,5 +1,7 @@
 // Journal data that the statements do not expect: an amount that comes back Null, a code wider
-// than its field. Either stops the print run with a message; no figure comes out of it.
+// than its field. Either stops the print run with a message; no figure comes out of it. Entries
+// without an amount are refused by the print run before any statement runs; the generators'
+// own check stays behind it, for a group that still comes back Null.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +30,7 @@ struct Caso {
     std::function<void(BaseDiario&)> prepara;
     QStringList mensagem;                      // parts of the message; empty: the run goes through
     std::function<void(ds::Dataset&)> confere = {};  // the generated table, when it goes through
+    bool soGerador = false;  // the generator alone, without the print run's checks
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -46,13 +49,21 @@ TEST_P(DadosInesperados, StopTheRunOrPrintWhatTheJournalHolds)
     ds::Dataset* datasets[] = {&cds};
     NenhumaJanela janela;
     const PeriodoImpressao periodo{QDate(2013, 1, 1), QDate(2013, 1, 31), 1};
+    PreparaExibicao(*quadro);
+    const auto executa = [&] {
+        if (!c.soGerador)
+            return ExecutaImpressao(*quadro, datasets, periodo, janela);
+        quadro->defineParametros({"2013", DataSQL(periodo.inicial), DataSQL(periodo.final), periodo.divisor});
+        quadro->gera(datasets);
+        return ResultadoImpressao::Gerado;
+    };
     if (c.mensagem.isEmpty()) {
-        ASSERT_EQ(ExecutaImpressao(*quadro, datasets, periodo, janela), ResultadoImpressao::Gerado);
+        ASSERT_EQ(executa(), ResultadoImpressao::Gerado);
         c.confere(cds);
         return;
     }
     try {
-        ExecutaImpressao(*quadro, datasets, periodo, janela);
+        executa();
         FAIL() << "the run went through";
     } catch (const platform::AppError& e) {
         for (const QString& parte : c.mensagem)
@@ -77,28 +88,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Caso{"forecast", "1",
              quadro1ComNulos("UPDATE CONDIA_TCE SET DEBIT = NULL WHERE CODRE = '11120200' AND BALCO LIKE '52111%'"),
-             {"Quadro 1, parte 1, linha 4, RECEITA 11120200: " + kSemValor, "(PREVISAO vazio)"}},
+             {"Quadro 1, parte 1, linha 4, RECEITA 11120200: " + kSemValor, "(PREVISAO vazio)"}, {}, true},
         Caso{"collection", "1",
              quadro1ComNulos("UPDATE CONDIA_TCE SET CREDI = NULL WHERE CODRE = '17220101' AND BALCO LIKE '6212%'"),
-             {"Quadro 1, parte 1, linha 41, RECEITA 17220101: " + kSemValor, "(ACUMULADO vazio)"}},
+             {"Quadro 1, parte 1, linha 41, RECEITA 17220101: " + kSemValor, "(ACUMULADO vazio)"}, {}, true},
         Caso{"deduction", "1",
              quadro1ComNulos("UPDATE CONDIA_TCE SET DEBIT = NULL WHERE CODRE = '17210102' AND BALCO LIKE '6213%'"),
-             {"Quadro 1, parte 2, linha 63, RECEITA 17210102: " + kSemValor, "(ACUMULADO vazio)"}},
+             {"Quadro 1, parte 2, linha 63, RECEITA 17210102: " + kSemValor, "(ACUMULADO vazio)"}, {}, true},
         Caso{"table2", "2",
              [](BaseDiario& b) {
                  AceitaValorNulo(b.db());
                  Fundeb(b.db(), "000", 10.00);
                  b.db().exec("UPDATE CONDIA_TCE SET CREDI = NULL");
              },
-             {"Quadro 2, parte 2, linha 3, FONGRUPO 02, VINGRUPO 261, VINCODIGO 000, CODRE 17240100: " + kSemValor}},
-        // An entry that no statement sums may lack its amount.
+             {"Quadro 2, parte 2, linha 3, FONGRUPO 02, VINGRUPO 261, VINCODIGO 000, CODRE 17240100: " + kSemValor},
+             {},
+             true},
+        // An entry that no statement sums leaves the generator's figures as they are.
         Caso{"unread", "1",
              quadro1ComNulos("UPDATE CONDIA_TCE SET DEBIT = NULL, CREDI = NULL WHERE BALCO LIKE '29113%'"),
              {},
              [](ds::Dataset& cds) {
                  ASSERT_TRUE(cds.locate("SEQ", {50}));
                  EXPECT_DOUBLE_EQ(cds.fieldByName("PREV_INICIAL").asFloat(), 19500.00);
-             }}),
+             },
+             true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,5 +161,128 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_DOUBLE_EQ(cds.fieldByName("ACUMULADO").asFloat(), 10.00);
              }}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// An expense of 60 000,00 committed, liquidated and paid in January, with function, sub-function
+// and linkage that table 3 reads; `nulos` stores its zero debits as Null, as a suite database
+// may. Table 3 sums each stage as the difference of debits and credits, so such a group would
+// read as zero.
+void Despesa(TempYearDb& db, bool nulos)
+{
+    const struct {
+        const char* balco;
+        double debito, credito;
+    } lancamentos[] = {{"622130100", 0, 60000.00}, {"622130100", 60000.00, 0}, {"622130300", 0, 60000.00},
+                       {"622130300", 60000.00, 0}, {"622130400", 0, 60000.00}};
+    for (const auto& l : lancamentos)
+        db.journal({.datae = JAN, .balco = l.balco, .debit = l.debito, .credi = l.credito, .fongrupo = "01",
+                    .vingrupo = "220", .vincodigo = "000", .cdfuncao = "12", .cdsubfuncao = "361",
+                    .cdcatec = "3.1.90.91.00"});
+    if (nulos) {
+        AceitaValorNulo(db);
+        db.exec("UPDATE CONDIA_TCE SET DEBIT = NULL WHERE DEBIT = 0");
+    }
+}
+
+class Registro : public AcompanhamentoImpressao {
+public:
+    void mostraAguarde() override { eventos << "mostra"; }
+    void liberaAguarde() override { eventos << "libera"; }
+    void recusaPeriodo(const QString& m, DataRecusada) override { eventos << m; }
+    QStringList eventos;
+};
+
+const QString kCabecalho = QStringLiteral(
+    "O Diário AUDESP contém %1 lançamento(s) sem valor de débito ou de crédito até 31/01/2013; nenhum valor "
+    "foi impresso. Corrija os lançamentos e gere o quadro novamente:\r");
+
+// The print run looks for entries without an amount in the journal itself, up to the end date,
+// and stops before any statement sums them; the message counts them and names the first ones.
+TEST(LancamentosSemValor, StopThePrintBeforeAnyFigure)
+{
+    const struct {
+        const char* nome;
+        const char* quadro;
+        std::function<void(BaseDiario&)> prepara;
+        QString mensagem;  // empty: the run goes through
+        QStringList eventos;
+    } casos[] = {
+        {"table 3, zero debits stored as Null", "3", [](BaseDiario& b) { Despesa(b.db(), true); },
+         kCabecalho.arg(3) + "15/01/2013, conta 622130100: débito vazio, crédito 60.000,00\r"
+                             "15/01/2013, conta 622130300: débito vazio, crédito 60.000,00\r"
+                             "15/01/2013, conta 622130400: débito vazio, crédito 60.000,00",
+         {}},
+        {"table 3, zero debits stored as zero", "3", [](BaseDiario& b) { Despesa(b.db(), false); }, {},
+         {"mostra", "libera"}},
+        // After the end date: no statement of this period reads it.
+        {"table 3, an entry after the period", "3",
+         [](BaseDiario& b) {
+             Despesa(b.db(), false);
+             AceitaValorNulo(b.db());
+             b.db().exec("INSERT INTO CONDIA_TCE (DATAE, MES, IE, BALCO) VALUES ('2013-02-01', 2, 4, '622130400')");
+         },
+         {},
+         {"mostra", "libera"}},
+        // Five are named, the rest counted; an entry may lack its account as well.
+        {"table 3, many entries", "3",
+         [](BaseDiario& b) {
+             AceitaValorNulo(b.db());
+             for (int dia = 1; dia <= 7; ++dia)
+                 b.db().exec(QStringLiteral("INSERT INTO CONDIA_TCE (DATAE, MES, IE, BALCO, DEBIT) VALUES "
+                                            "('2013-01-%1', 1, 4, %2, %3)")
+                                 .arg(dia, 2, 10, QLatin1Char('0'))
+                                 .arg(dia == 2 ? "NULL" : "'62213040" + QString::number(dia) + "'")
+                                 .arg(dia == 3 ? "1234567.8" : "NULL"));
+         },
+         kCabecalho.arg(7) + "01/01/2013, conta 622130401: débito vazio, crédito vazio\r"
+                             "02/01/2013, conta (vazia): débito vazio, crédito vazio\r"
+                             "03/01/2013, conta 622130403: débito 1.234.567,80, crédito vazio\r"
+                             "04/01/2013, conta 622130404: débito vazio, crédito vazio\r"
+                             "05/01/2013, conta 622130405: débito vazio, crédito vazio\r"
+                             "... e mais 2.",
+         {}},
+        // Table 1 shows the wait window first; it goes with the error. An account that no
+        // statement reads is no exception.
+        {"table 1, closing account", "1",
+         [](BaseDiario& b) {
+             AceitaValorNulo(b.db());
+             DiarioQuadro1(b);
+             b.db().exec("UPDATE CONDIA_TCE SET DEBIT = NULL, CREDI = NULL WHERE BALCO LIKE '29113%'");
+         },
+         kCabecalho.arg(1) + "15/01/2013, conta 291130000: débito vazio, crédito vazio",
+         {"mostra", "libera"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        BaseDiario base;
+        c.prepara(base);
+        base.db().journal({.datae = QDate(2013, 3, 1), .balco = "111110000", .debit = 1.00});  // the journal's last date
+        base.conecta();
+        const QuadroRegistrado* quadro = ProcuraQuadro(c.quadro);
+        ASSERT_NE(quadro, nullptr);
+        PreparaExibicao(*quadro);
+        DatasetsDoQuadro datasets = CriaDatasets(*quadro);
+        Registro registro;
+        const PeriodoImpressao periodo{QDate(2013, 1, 1), QDate(2013, 1, 31), 1};
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(ExecutaImpressao(*quadro, datasets.ponteiros, periodo, registro), ResultadoImpressao::Gerado);
+        } else {
+            try {
+                ExecutaImpressao(*quadro, datasets.ponteiros, periodo, registro);
+                ADD_FAILURE() << "the run went through";
+            } catch (const platform::AppError& e) {
+                EXPECT_EQ(e.message(), c.mensagem);
+            }
+            EXPECT_EQ(datasets.ponteiros[0]->recordCount(), 0);
+        }
+        EXPECT_EQ(registro.eventos, c.eventos);
+        if (c.quadro == QStringLiteral("3") && c.mensagem.isEmpty()) {
+            ds::Dataset& cds = *datasets.ponteiros[0];
+            ASSERT_TRUE(cds.locate("QUADRO;SUBFUNCAO", {1, "361"}));
+            EXPECT_DOUBLE_EQ(cds.fieldByName("EMPENHADO").asFloat(), 60000.00);
+            EXPECT_DOUBLE_EQ(cds.fieldByName("LIQUIDADO").asFloat(), 60000.00);
+            EXPECT_DOUBLE_EQ(cds.fieldByName("PAGO").asFloat(), 60000.00);
+        }
+    }
+}
 
 }  // namespace

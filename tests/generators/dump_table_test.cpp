@@ -1,6 +1,8 @@
 // The dump harness run as a process on a fixture year database.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -90,6 +92,13 @@ TEST_F(DumpTable, ExitStatusAndMessageOnEveryFailure)
         {{"--ini", ini, "--table", "1", "--end", "31/05/2013"}, 3,
          "A data final informada para calculo do relatório é maior que a ultima data encontrada nos \n"
          "lançamentos do Diário AUDESP"},
+        // Outside the database's year, or the start after the end.
+        {{"--ini", ini, "--table", "1", "--end", "31/03/2014"}, 3,
+         "O período informado (01/01/2014 até 31/03/2014) está fora do exercício de 2013"},
+        {{"--ini", ini, "--table", "3", "--end", "31/03/2013", "--start", "01/12/2012"}, 3,
+         "O período informado (01/12/2012 até 31/03/2013) está fora do exercício de 2013"},
+        {{"--ini", ini, "--table", "1", "--end", "01/01/2013", "--start", "31/03/2013"}, 3,
+         "A data inicial informada (31/03/2013) é posterior à data final (01/01/2013)"},
         {{"--ini", ini, "--table", "1", "--end", "31/02/2013"}, 1, "31/02/2013"},
         {{"--ini", ini, "--table", "1", "--end", "31/03/2013", "--unit", "100"}, 1, "100"},
         {{"--ini", ini + ".nada", "--table", "1", "--end", "31/03/2013"}, 1, ".nada"},
@@ -135,22 +144,48 @@ TEST_F(DumpTable, NoPdfIsWrittenWhenTheArgumentsAreBad)
     EXPECT_FALSE(QFileInfo::exists(pasta.filePath("x.pdf")));
 }
 
-// Every forecast of a revenue code left without its amount: the print stops, naming the line,
-// and prints nothing, neither the table nor its report.
+// Entries left without an amount, for table 1 (whose statements would return Null) and for
+// table 3 (whose statements would read the group as zero): the print stops with the entries
+// named, exit status 1, and prints nothing, neither the table nor its report.
 TEST(DumpTableSemValor, AnAmountTheJournalLeavesEmptyStopsThePrint)
 {
-    BaseDiario base;
-    AceitaValorNulo(base.db());
-    DiarioQuadro1(base);
-    base.db().exec("UPDATE CONDIA_TCE SET DEBIT = NULL WHERE CODRE = '17220101' AND BALCO LIKE '5211%'");
-    base.db().closeAdmin();
-    QTemporaryDir pasta;
-    const QString pdf = pasta.filePath("q1.pdf");
-    const Saida s = dump({"--ini", base.db().iniPath(), "--table", "1", "--end", "31/03/2013", "--pdf", pdf});
-    EXPECT_EQ(s.status, 1);
-    EXPECT_TRUE(s.err.contains("Quadro 1, parte 1, linha 41, RECEITA 17220101: o Diário AUDESP contém "
-                               "lançamentos sem valor (PREVISAO vazio)"))
-        << s.err.toStdString();
-    EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(pdf));
+    const struct {
+        const char* quadro;
+        std::function<void(BaseDiario&)> prepara;
+        const char* lancamento;  // how the message names the first entry
+    } casos[] = {
+        {"1",
+         [](BaseDiario& b) {
+             DiarioQuadro1(b);
+             b.db().exec("UPDATE CONDIA_TCE SET DEBIT = NULL WHERE CODRE = '17220101' AND BALCO LIKE '5211%'");
+         },
+         "15/01/2013, conta 521110000: débito vazio, crédito 0,00"},
+        {"3",
+         [](BaseDiario& b) {
+             DiarioQuadro1(b);
+             for (const char* balco : {"622130400", "622130300"})
+                 b.db().journal({.datae = QDate(2013, 2, 1), .balco = balco, .credi = 60000.00, .fongrupo = "01",
+                                 .vingrupo = "220", .vincodigo = "000", .cdfuncao = "12", .cdsubfuncao = "361"});
+             b.db().exec("UPDATE CONDIA_TCE SET DEBIT = NULL WHERE BALCO LIKE '62213%'");
+         },
+         "01/02/2013, conta 622130400: débito vazio, crédito 60.000,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quadro);
+        BaseDiario base;
+        AceitaValorNulo(base.db());
+        c.prepara(base);
+        base.db().closeAdmin();
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath("q.pdf");
+        const Saida s = dump({"--ini", base.db().iniPath(), "--table", c.quadro, "--end", "31/03/2013", "--pdf", pdf});
+        EXPECT_EQ(s.status, 1);
+        EXPECT_TRUE(s.err.contains("O Diário AUDESP contém 2 lançamento(s) sem valor de débito ou de crédito até "
+                                     "31/03/2013; nenhum valor foi impresso. Corrija os lançamentos e gere o quadro "
+                                     "novamente:\n"))
+            << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.lancamento) + "\n")) << s.err.toStdString();
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
 }

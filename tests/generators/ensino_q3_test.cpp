@@ -135,7 +135,7 @@ class Acompanha : public AcompanhamentoImpressao {
 public:
     void mostraAguarde() override { eventos << "mostra"; }
     void liberaAguarde() override { eventos << "libera"; }
-    void recusaPeriodo(const QString&) override { eventos << "recusa"; }
+    void recusaPeriodo(const QString&, DataRecusada) override { eventos << "recusa"; }
     QStringList eventos;
 };
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "apoio_diario.h"
+#include "linhas_dataset.h"
 #include "generators/ensino_q1.h"
 #include "generators/execucao_quadro.h"
 #include "platform/app_error.h"
@@ -17,7 +18,12 @@ class Registro : public AcompanhamentoImpressao {
 public:
     void mostraAguarde() override { eventos << "mostra"; }
     void liberaAguarde() override { eventos << "libera"; }
-    void recusaPeriodo(const QString& m) override { eventos << "recusa: " + m; }
+    void recusaPeriodo(const QString& m, DataRecusada data) override
+    {
+        eventos << "recusa: " + m;
+        datas.push_back(data);
+    }
+    std::vector<DataRecusada> datas;
     QStringList eventos;
 };
 
@@ -34,7 +40,7 @@ QString codrenumero(const QString& codre)
     return dm->qrAtualiza.fieldByName("CODRENUMERO").asString().trimmed();
 }
 
-TEST(VerificaDiario, OnlyTheMonthsOfTheEndDateAndTheLastEntryCount)
+TEST(VerificaDiario, TheEndDateMayNotPassTheMonthOfTheLastEntry)
 {
     BaseDiario base;
     base.lanca(QDate(2013, 2, 1), "621200000", "11120200", 0, 1);
@@ -45,12 +51,12 @@ TEST(VerificaDiario, OnlyTheMonthsOfTheEndDateAndTheLastEntryCount)
         QDate fim;
         bool passa;
     } casos[] = {
-        {QDate(2013, 3, 31), true},   // month 3 is not greater than 3
+        {QDate(2013, 3, 31), true},  // the days play no part
         {QDate(2013, 3, 1), true},
         {QDate(2013, 1, 31), true},
         {QDate(2013, 4, 30), false},
-        {QDate(2014, 1, 31), true},   // years play no part
-        {QDate(2012, 4, 30), false},
+        {QDate(2014, 1, 31), false},  // a month of the next year is after March
+        {QDate(2012, 4, 30), true},   // ... and one of the year before is not
         {QDate(2013, 12, 31), false},
     };
     for (const auto& c : casos) {
@@ -60,6 +66,62 @@ TEST(VerificaDiario, OnlyTheMonthsOfTheEndDateAndTheLastEntryCount)
             EXPECT_TRUE(recusa.isEmpty());
         else
             EXPECT_EQ("recusa: " + recusa, kRecusa);
+    }
+}
+
+// An entry booked early in the next year makes the journal's last date January: every month of
+// the year before it has passed.
+TEST(VerificaDiario, AnEntryOfTheNextYearLetsEveryMonthOfTheYearPass)
+{
+    BaseDiario base;
+    base.lanca(QDate(2013, 3, 15), "621200000", "11120200", 0, 1);
+    base.lanca(QDate(2014, 1, 2), "621200000", "11120200", 0, 1);
+    base.conecta();
+    for (int mes = 1; mes <= 12; ++mes) {
+        const QDate fim(2013, mes, QDate(2013, mes, 1).daysInMonth());
+        EXPECT_TRUE(VerificaDiario(fim).isEmpty()) << fim.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_EQ("recusa: " + VerificaDiario(QDate(2014, 2, 28)), kRecusa);
+}
+
+TEST(VerificaExercicio, BothDatesInsideTheYearAndTheStartNotAfterTheEnd)
+{
+    const QString fora = "O período informado (%1 até %2) está fora do exercício de 2013: informe datas entre "
+                         "01/01/2013 e 31/12/2013.";
+    const QString invertido = "A data inicial informada (%1) é posterior à data final (%2): informe um intervalo válido.";
+    const struct {
+        QDate inicial, final;
+        const char* exercicio;
+        QString mensagem;  // %1, %2: the dates; empty: the period passes
+        DataRecusada data;
+    } casos[] = {
+        {QDate(2013, 1, 1), QDate(2013, 12, 31), "2013", {}, {}},
+        {QDate(2013, 3, 31), QDate(2013, 3, 31), "2013", {}, {}},
+        {QDate(2013, 1, 1), QDate(2013, 3, 31), " 2013 ", {}, {}},
+        {QDate(2014, 1, 1), QDate(2014, 3, 31), "2013", fora, DataRecusada::Inicial},
+        {QDate(2013, 1, 1), QDate(2014, 3, 31), "2013", fora, DataRecusada::Final},
+        {QDate(2012, 1, 1), QDate(2012, 6, 30), "2013", fora, DataRecusada::Inicial},
+        {QDate(2012, 12, 1), QDate(2013, 1, 31), "2013", fora, DataRecusada::Inicial},
+        {QDate(2013, 12, 31), QDate(2014, 1, 1), "2013", fora, DataRecusada::Final},
+        {QDate(2013, 3, 31), QDate(2013, 1, 1), "2013", invertido, DataRecusada::Inicial},
+        {QDate(2013, 1, 2), QDate(2013, 1, 1), "2013", invertido, DataRecusada::Inicial},
+        // No year to hold the dates to: only their order counts.
+        {QDate(2012, 1, 1), QDate(2014, 3, 31), "", {}, {}},
+        {QDate(2012, 1, 1), QDate(2014, 3, 31), "20X3", {}, {}},
+        {QDate(2014, 3, 31), QDate(2012, 1, 1), "", invertido, DataRecusada::Inicial},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.inicial.toString(Qt::ISODate) + " " + c.final.toString(Qt::ISODate) + " " + c.exercicio)
+                         .toStdString());
+        const auto recusa = VerificaExercicio({c.inicial, c.final, 1}, c.exercicio);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_FALSE(recusa.has_value()) << recusa->mensagem.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(recusa.has_value());
+        EXPECT_EQ(recusa->mensagem,
+                  c.mensagem.arg(c.inicial.toString("dd/MM/yyyy"), c.final.toString("dd/MM/yyyy")));
+        EXPECT_EQ(recusa->data, c.data);
     }
 }
 
@@ -83,12 +145,13 @@ protected:
         quadro = ProcuraQuadro("1");
         ASSERT_NE(quadro, nullptr);
         ASSERT_EQ(quadro->datasets, QStringList{"cdsQ1"});
+        ASSERT_EQ(PreparaExibicao(*quadro), "2013");
     }
 
-    ResultadoImpressao imprime(const QDate& fim, qint32 divisor = 1)
+    ResultadoImpressao imprime(const QDate& fim, qint32 divisor = 1, const QDate& inicio = QDate(2013, 1, 1))
     {
         ds::Dataset* d[] = {&cdsQ1};
-        return ExecutaImpressao(*quadro, d, {QDate(2013, 1, 1), fim, divisor}, registro);
+        return ExecutaImpressao(*quadro, d, {inicio, fim, divisor}, registro);
     }
 
     BaseDiario base;
@@ -111,6 +174,65 @@ TEST_F(ImpressaoQuadro1, ARefusedPeriodLeavesTheRegisterAndTheDatasetAlone)
     EXPECT_EQ(codrenumero("1112.02.00.00"), "x");
     EXPECT_EQ(cdsQ1.recordCount(), linhas);
     EXPECT_EQ(TEnsinoQ1::DataFinalSQL, "'31.03.2013'");
+}
+
+// Periods the print run refuses before it shows the wait window or writes anything; those inside
+// the year that the journal covers print.
+TEST_F(ImpressaoQuadro1, PeriodsOutsideTheYearOrReversedAreRefusedBeforeAnythingIsWritten)
+{
+    const QString fora = "recusa: O período informado (%1 até %2) está fora do exercício de 2013: informe datas "
+                         "entre 01/01/2013 e 31/12/2013.";
+    const QString invertido =
+        "recusa: A data inicial informada (%1) é posterior à data final (%2): informe um intervalo válido.";
+    // The journal's last entry is 02/04/2013.
+    const struct {
+        QDate inicio, fim;
+        QStringList eventos;  // %1, %2: the dates
+        DataRecusada data;
+    } casos[] = {
+        {QDate(2013, 1, 1), QDate(2013, 3, 31), {"mostra", "libera"}, {}},
+        {QDate(2013, 4, 1), QDate(2013, 4, 30), {"mostra", "libera"}, {}},
+        {QDate(2014, 1, 1), QDate(2014, 3, 31), {fora}, DataRecusada::Inicial},
+        {QDate(2013, 1, 1), QDate(2014, 3, 31), {fora}, DataRecusada::Final},
+        {QDate(2012, 1, 1), QDate(2012, 6, 30), {fora}, DataRecusada::Inicial},
+        {QDate(2013, 3, 31), QDate(2013, 1, 1), {invertido}, DataRecusada::Inicial},
+        {QDate(2013, 1, 1), QDate(2013, 5, 31), {"mostra", kRecusa, "libera"}, DataRecusada::Final},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE((c.inicio.toString(Qt::ISODate) + " " + c.fim.toString(Qt::ISODate)).toStdString());
+        base.db().exec("UPDATE RECTAB SET CODRENUMERO = 'x' WHERE CODRE = '1112.02.00.00'");
+        TEnsinoQ1::DataFinalSQL = "anterior";
+        registro = {};
+        const bool passa = c.eventos.size() == 2;
+        EXPECT_EQ(imprime(c.fim, 1, c.inicio), passa ? ResultadoImpressao::Gerado : ResultadoImpressao::PeriodoRecusado);
+        QStringList esperados;
+        for (const QString& e : c.eventos)
+            esperados << (e.contains("%1") ? e.arg(c.inicio.toString("dd/MM/yyyy"), c.fim.toString("dd/MM/yyyy")) : e);
+        EXPECT_EQ(registro.eventos, esperados);
+        if (passa) {
+            EXPECT_EQ(codrenumero("1112.02.00.00"), "1112020000");
+            EXPECT_EQ(TEnsinoQ1::DataFinalSQL, DataSQL(c.fim));
+            EXPECT_TRUE(registro.datas.empty());
+        } else {
+            EXPECT_EQ(codrenumero("1112.02.00.00"), "x");
+            EXPECT_EQ(TEnsinoQ1::DataFinalSQL, "anterior");
+            EXPECT_EQ(registro.datas, std::vector<DataRecusada>{c.data});
+        }
+    }
+}
+
+// The entry of the next year lets May pass, with the figures the journal without it gives.
+TEST_F(ImpressaoQuadro1, AnEntryOfTheNextYearChangesNoFigure)
+{
+    ASSERT_EQ(imprime(QDate(2013, 4, 30)), ResultadoImpressao::Gerado);
+    const std::vector<std::string> antes = LinhasDataset(cdsQ1, {"QUADRO", "SEQ", "RECEITA", "PREV_INICIAL", "PREV_ATUAL", "ACUMULADO"});
+    ASSERT_EQ(imprime(QDate(2013, 5, 31)), ResultadoImpressao::PeriodoRecusado);
+
+    base.lanca(QDate(2014, 1, 2), "621200000", "11120200", 0, 5000.00);
+    for (const QDate& fim : {QDate(2013, 5, 31), QDate(2013, 12, 31)}) {
+        ASSERT_EQ(imprime(fim), ResultadoImpressao::Gerado);
+        EXPECT_EQ(LinhasDataset(cdsQ1, {"QUADRO", "SEQ", "RECEITA", "PREV_INICIAL", "PREV_ATUAL", "ACUMULADO"}), antes);
+    }
 }
 
 TEST_F(ImpressaoQuadro1, ThePrintRunRefreshesTheRevenueCodesAndSetsThePeriod)

@@ -234,29 +234,52 @@ TEST_F(DialogoQuadro1, AHalfTypedDateIsNamedAndNothingPrints)
     EXPECT_EQ(documentos.size(), 1u);
 }
 
-TEST_F(DialogoQuadro1, ThePeriodIsCheckedOnTheMonthOfTheLastJournalEntry)
+// The journal's last entry is 15/03/2013. Dates of another year, a start after the end or an
+// end past March are refused, with the focus on the date to mend; the others print.
+TEST_F(DialogoQuadro1, ThePeriodIsCheckedAgainstTheYearAndTheLastJournalEntry)
 {
     TFrmQuadro& d = abre();
+    const QString fora = "O período informado (%1 até %2) está fora do exercício de 2013: informe datas entre "
+                         "01/01/2013 e 31/12/2013.";
+    const QString invertido = "A data inicial informada (%1) é posterior à data final (%2): informe um intervalo válido.";
     const struct {
-        QDate fim;
-        bool passa;
-    } casos[] = {{QDate(2013, 3, 31), true}, {QDate(2013, 4, 30), false}, {QDate(2014, 1, 31), true}};
+        QDate inicio, fim;
+        QString mensagem;  // %1, %2: the dates; empty: it prints
+        DateEdit* foco;
+        bool comAguarde;
+    } casos[] = {
+        {QDate(2013, 1, 1), QDate(2013, 3, 31), {}, nullptr, false},
+        {QDate(2013, 2, 1), QDate(2013, 3, 15), {}, nullptr, false},
+        {QDate(2013, 1, 1), QDate(2013, 4, 30), kRecusa, d.evDataFim, true},
+        {QDate(2014, 1, 1), QDate(2014, 3, 31), fora, d.evDataIni, false},
+        {QDate(2013, 1, 1), QDate(2014, 1, 31), fora, d.evDataFim, false},
+        {QDate(2012, 4, 1), QDate(2012, 6, 30), fora, d.evDataIni, false},
+        {QDate(2013, 3, 31), QDate(2013, 1, 1), invertido, d.evDataIni, false},
+    };
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.fim.toString(Qt::ISODate).toStdString());
+        SCOPED_TRACE((c.inicio.toString(Qt::ISODate) + " " + c.fim.toString(Qt::ISODate)).toStdString());
         documentos.clear();
         db.exec("UPDATE RECTAB SET CODRENUMERO = 'antigo'");
+        d.evDataIni->setDate(c.inicio);
+        d.evDataFim->setDate(c.fim);
+        d.BtnImprimir->setFocus();
         Mensagens mensagens;
-        imprime(1, c.fim);
-        if (c.passa) {
+        d.BtnImprimirClick();
+        if (c.mensagem.isEmpty()) {
             EXPECT_TRUE(mensagens.vistas.empty()) << mensagens.textos().join('|').toStdString();
-            EXPECT_EQ(documentos.size(), 1u);
+            ASSERT_EQ(documentos.size(), 1u);
+            EXPECT_EQ(texto(documentos[0], "ppPeriodo"), "Período: " + c.inicio.toString("dd/MM/yyyy") + "  até  "
+                                                             + c.fim.toString("dd/MM/yyyy"));
             EXPECT_EQ(codrenumero(), "1112020000");
         } else {
-            EXPECT_EQ(mensagens.textos(), QStringList{kRecusa});
-            // table 1 checks behind the wait window, which goes once the message is answered
-            EXPECT_EQ(mensagens.comAguarde, std::vector<bool>{true});
+            const QString esperada = c.mensagem.contains("%1")
+                                         ? c.mensagem.arg(c.inicio.toString("dd/MM/yyyy"), c.fim.toString("dd/MM/yyyy"))
+                                         : c.mensagem;
+            EXPECT_EQ(mensagens.textos(), QStringList{esperada});
+            // table 1 checks the journal behind the wait window; the dates alone need none
+            EXPECT_EQ(mensagens.comAguarde, std::vector<bool>{c.comAguarde});
             EXPECT_EQ(frmAguardeVista, nullptr);
-            EXPECT_EQ(d.focusWidget(), d.evDataFim);
+            EXPECT_EQ(d.focusWidget(), c.foco);
             EXPECT_TRUE(documentos.empty());
             EXPECT_EQ(codrenumero(), "antigo");  // the refresh waits for a period that passes
         }
@@ -300,17 +323,23 @@ TEST_F(DialogoQuadro1, PrintingTwiceGivesTheSameReportWithoutDoubledRows)
     EXPECT_EQ(d.Relatorio().ppLabelVersao().caption(), kVersaoTabela1);
 }
 
-TEST_F(DialogoQuadro1, AStartAfterTheEndIsTakenAsTypedAndShowsOnlyInThePeriodCaption)
+// A start after the end is refused, after a print as before one: the last report's period and
+// the generator's parameters stay as that print left them.
+TEST_F(DialogoQuadro1, AStartAfterTheEndIsRefusedAndLeavesTheLastPrintAlone)
 {
     TFrmQuadro& d = abre();
+    imprime(1);
+    ASSERT_EQ(documentos.size(), 1u);
     d.evDataIni->setDate(QDate(2013, 6, 1));
     d.evDataFim->setDate(QDate(2013, 3, 31));
     Mensagens mensagens;
     d.BtnImprimirClick();
-    EXPECT_TRUE(mensagens.vistas.empty());
-    ASSERT_EQ(documentos.size(), 1u);
-    EXPECT_EQ(texto(documentos[0], "ppPeriodo"), "Período: 01/06/2013  até  31/03/2013");
-    EXPECT_EQ(TEnsinoQ1::DataInicialSQL, "'01.06.2013'");
+    EXPECT_EQ(mensagens.textos(), QStringList{"A data inicial informada (01/06/2013) é posterior à data final "
+                                              "(31/03/2013): informe um intervalo válido."});
+    EXPECT_EQ(documentos.size(), 1u);
+    EXPECT_EQ(d.Relatorio().ppPeriodo().caption(), "Período: 01/01/2013  até  31/03/2013");
+    EXPECT_EQ(TEnsinoQ1::DataInicialSQL, "'01.01.2013'");
+    EXPECT_EQ(d.focusWidget(), d.evDataIni);
 }
 
 TEST_F(DialogoQuadro1, TheVersionStandsOnceHoweverOftenTheDialogShows)

@@ -3,7 +3,8 @@
 // Runs one table's print run as its dialog would, without windows, and prints each dataset
 // that the dialog prints: a line "## NAME", then the dataset as CSV. With --pdf it also writes the
 // table's report as the preview's PDF export would.
-// Exit status: 0 done, 1 error, 2 unknown table, 3 period refused by the journal check.
+// Exit status: 0 done, 1 error, 2 unknown table, 3 period refused (outside the year, start after
+// end, or past the journal's last entry).
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDate>
@@ -133,7 +134,7 @@ QString defineConfiguracao(const QString& ini, QTemporaryDir& temporaria)
 
 class AcompanhamentoTexto : public AcompanhamentoImpressao {
 public:
-    void recusaPeriodo(const QString& mensagem) override { erro(mensagem); }
+    void recusaPeriodo(const QString& mensagem, DataRecusada) override { erro(mensagem); }
 };
 
 int executa(const QStringList& args)
