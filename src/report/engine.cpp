@@ -172,6 +172,7 @@ private:
     bool hasBody_ = false;
     bool pageOpen_ = false;
     int currentRow_ = 0;
+    size_t placing_ = 0;  // the entry being placed; headers from it on have not printed yet
     std::vector<OutlineEntry> pendingOutline_;
 };
 
@@ -506,8 +507,11 @@ void Engine::startPage(int nextRow) {
     bodyBottom_ = doc_.pageSize.height() - report_.margin() - report_.pageFooter().height();
     Instance header = renderBand(report_.pageHeader(), main_.get(), currentRow_, report_.margin());
     place(header, true);
+    // Only a header that already printed heads a group continuing here; the one whose own
+    // placement broke the page is placed next, once.
     for (size_t k = 0; k < openHeaders_.size(); ++k)
-        if (openReprint_[k] && openHeaders_[k] >= 0) place((*entries_)[openHeaders_[k]].inst, true);
+        if (openReprint_[k] && openHeaders_[k] >= 0 && size_t(openHeaders_[k]) < placing_)
+            place((*entries_)[openHeaders_[k]].inst, true);
 }
 
 void Engine::place(const Instance& inst, bool reprint) {
@@ -580,6 +584,7 @@ Document Engine::run() {
     const double freshTop = y_;  // body top under the page header of a fresh page
     for (size_t i = 0; i < entries.size() && main_->rowCount() > 0; ++i) {
         Entry& e = entries[i];
+        placing_ = i;
         switch (e.kind) {
         case Entry::Kind::Band:
             // A group header is never left alone at the foot of a page: it goes over with the

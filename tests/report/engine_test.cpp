@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "qstring_printer.h"
+#include "repeated_lines.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -39,6 +40,21 @@ void addFrame(Report& r, double header = 20, double footer = 10) {
     r.pageHeader().addLabel(S("hdr"), {0, 0, 100, 5}, S("Cabeçalho"));
     r.pageFooter().setHeight(footer);
     r.pageFooter().addSystemVariable(S("pages"), {200, 2, 70, 4}, SystemVariable::Kind::PageSetDesc);
+}
+
+// The frame, groups on GRP and SUB with headers of 3 mm (outerHdr, innerHdr) and lines of 4 mm (txt).
+void addTwoGroups(Report& r, bool reprintHeaders) {
+    addFrame(r);
+    Group& outer = r.addGroup(S("g1"), S("GRP"));
+    Group& inner = r.addGroup(S("g2"), S("SUB"));
+    outer.setReprintHeader(reprintHeaders);
+    inner.setReprintHeader(reprintHeaders);
+    outer.header().setHeight(3);
+    outer.header().addDBText(S("outerHdr"), {0, 0, 20, 3}, S("GRP"));
+    inner.header().setHeight(3);
+    inner.header().addDBText(S("innerHdr"), {0, 0, 20, 3}, S("SUB"));
+    r.detail().setHeight(4);
+    r.detail().addDBText(S("txt"), {10, 0, 20, 4}, S("TXT"));
 }
 
 int countTexts(const Page& p, const QString& element) { return int(p.textsOf(element).size()); }
@@ -166,17 +182,7 @@ TEST(Groups, HeadersAreNotLeftAloneAtTheFootOfAPage) {
     for (int i = 0; i < 38; ++i) rows.addRow({S("A"), S("a"), S("filler"), 0.0});
     rows.addRow({S("B"), S("b"), S("first of B"), 0.0});
     Report r(&rows);
-    addFrame(r);
-    Group& outer = r.addGroup(S("g1"), S("GRP"));
-    Group& inner = r.addGroup(S("g2"), S("SUB"));
-    outer.setReprintHeader(false);
-    inner.setReprintHeader(false);
-    outer.header().setHeight(3);
-    outer.header().addDBText(S("outerHdr"), {0, 0, 20, 3}, S("GRP"));
-    inner.header().setHeight(3);
-    inner.header().addDBText(S("innerHdr"), {0, 0, 20, 3}, S("SUB"));
-    r.detail().setHeight(4);
-    r.detail().addDBText(S("txt"), {10, 0, 20, 4}, S("TXT"));
+    addTwoGroups(r, false);
     const Document d = layout(r);
     ASSERT_EQ(d.pageCount(), 2);
     EXPECT_EQ(countTexts(d.pages[0], S("outerHdr")), 1);  // A only
@@ -184,6 +190,42 @@ TEST(Groups, HeadersAreNotLeftAloneAtTheFootOfAPage) {
     EXPECT_EQ(d.pages[1].firstText(S("outerHdr"))->text, S("B"));
     EXPECT_EQ(d.pages[1].firstText(S("innerHdr"))->text, S("b"));
     EXPECT_EQ(d.pages[1].firstText(S("txt"))->text, S("first of B"));
+}
+
+TEST(Groups, AHeaderThatBreaksThePageStandsOnceOnTheNextAndContinuingOnesAreReprinted) {
+    // Two groups whose headers are reprinted on every page they continue onto. 3 + 3 mm of
+    // headers and 39 lines of 4 mm leave 5.3 mm at the foot of page 1: room for a header but not
+    // for a header and its first line.
+    const struct {
+        const char* what;
+        int fillers;         // lines of (A, a) before the last one
+        QString grp, sub;    // the last line's groups
+        QStringList heading; // the headers above the first line of page 2, top down
+    } cases[] = {
+        {"inner header at the foot", 39, S("A"), S("b"), {S("A"), S("b")}},
+        {"outer header at the foot", 39, S("B"), S("b"), {S("B"), S("b")}},
+        {"group continuing across the page", 45, S("A"), S("a"), {S("A"), S("a")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TablePipeline rows({S("GRP"), S("SUB"), S("TXT"), S("VAL")});
+        for (int i = 0; i < c.fillers; ++i) rows.addRow({S("A"), S("a"), S("filler %1").arg(i), 0.0});
+        rows.addRow({c.grp, c.sub, S("last"), 0.0});
+        Report r(&rows);
+        addTwoGroups(r, true);
+        const Document d = layout(r);
+        ASSERT_EQ(d.pageCount(), 2);
+        const Page& p2 = d.pages[1];
+        QStringList heading;
+        for (const PageItem& it : p2.items)
+            if (it.element == S("outerHdr") || it.element == S("innerHdr")) heading << it.text;
+        EXPECT_EQ(heading, c.heading);
+        // The first line stands right under its two headers.
+        ASSERT_NE(p2.firstText(S("txt")), nullptr);
+        EXPECT_NEAR(p2.firstText(S("txt"))->rect.top(), 6.35 + 20 + 3 + 3, 1e-6);
+        EXPECT_EQ(countAll(d, S("txt")), c.fillers + 1);
+        EXPECT_EQ(repeatedLines(d), QStringList());
+    }
 }
 
 TEST(Sums, LookAheadInHeaderRunningInFooterAndHiddenRowsCount) {
