@@ -115,31 +115,88 @@ private:
     pid_t pid_ = 0;
 };
 
-// The server's process stops answering (frozen, not gone): its port still takes the
-// connection, so only a bounded wait for its answer ends the probe and the connect.
-TEST(DataModuleOnAFrozenServer, TheConnectEndsWithAnErrorInsteadOfWaiting)
-{
-    ServidorProprio servidor;
-    if (!servidor.motivo().isEmpty())
-        GTEST_SKIP() << servidor.motivo().toStdString();
-    TempYearDb db;
-    db.closeAdmin();
-    const QString base = db.dataFolder().chopped(8);
-    db.setIni("ZOLV", "Servidor", servidor.host());
-    db.setIni("ZOLV", "SO_Servidor", "LINUX");
-    db.setIni("ZOLV", "Caminho_Base_Dados", base);
-    db.setIni("ZOLV", "Diretorio_Servidor", base);
-    servidor.congela();
+const QString kBaseAusente = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 
+// A year database that the test's own server serves, and that server frozen: its process stops
+// answering (frozen, not gone) and its port still takes the connection, so only a bounded wait
+// for its answer ends the probe.
+class ServidorCongelado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!servidor.motivo().isEmpty())
+            GTEST_SKIP() << servidor.motivo().toStdString();
+        db.closeAdmin();
+        const QString base = db.dataFolder().chopped(8);
+        db.setIni("ZOLV", "Servidor", servidor.host());
+        db.setIni("ZOLV", "SO_Servidor", "LINUX");
+        db.setIni("ZOLV", "Caminho_Base_Dados", base);
+        db.setIni("ZOLV", "Diretorio_Servidor", base);
+        servidor.congela();
+    }
+    ServidorProprio servidor;
+    TempYearDb db;
+};
+
+// The probe's wait ran out: the connection is not tried after it, nor again later, and the
+// probe's message is the only one.
+TEST_F(ServidorCongelado, TheDataModuleGivesUpAfterTheProbeWithOneMessage)
+{
     platform::MessageRecorder messages;
     Tdm m(kEsperaPorTravaSegundos, 1);
     EXPECT_FALSE(m.conectado());
-    EXPECT_TRUE(m.fimSolicitado());  // the probe failed
-    ASSERT_EQ(messages.messages().size(), 2u) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(messages.messages()[0].text,
-              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-    EXPECT_TRUE(messages.messages()[1].text.contains(QStringLiteral("Não foi possível conectar à base de dados")))
-        << messages.messages()[1].text.toStdString();
+    EXPECT_TRUE(m.fimSolicitado());
+    ASSERT_EQ(messages.texts().join(" | ").toStdString(), kBaseAusente.toStdString());
+    EXPECT_EQ(messages.messages()[0].caption, QStringLiteral("Erro na Base de Dados"));
+
+    try {
+        m.cdsCliente.open();
+        ADD_FAILURE() << "opened a dataset without a server";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.message().toStdString(), "O servidor da base de dados não respondeu; o sistema será finalizado.");
+    }
+    EXPECT_EQ(messages.texts().join(" | ").toStdString(), kBaseAusente.toStdString());  // no new probe
+    EXPECT_FALSE(m.cdsCliente.isActive());
+}
+
+struct Processo {
+    int codigo = -1;
+    QString saida, erros;
+};
+
+Processo aguarda(QProcess& p)
+{
+    // Far beyond one wait for the server: a start that tried again would still be counted.
+    if (!p.waitForFinished(90000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << p.program().toStdString() << " did not end";
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The program and the dump harness as processes, with the wait they ship with: each start ends
+// after the probe's one message, instead of a message for every attempt after it.
+TEST_F(ServidorCongelado, TheProgramAndTheDumpHarnessEndAfterTheProbesOneMessage)
+{
+    QProcess programa;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("QV_PASTA_PROGRAMA", db.programFolder());
+    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    programa.setProcessEnvironment(ambiente);
+    programa.start(QStringLiteral(QV_ENSAIO), {"principal", "qz", "", "ana"});
+    QProcess dump;
+    dump.start(QStringLiteral(QV_DUMP_TABLE), {"--ini", db.iniPath(), "--table", "1", "--end", "31/03/2013"});
+
+    const Processo p = aguarda(programa);
+    EXPECT_NE(p.codigo, 0);
+    EXPECT_EQ(p.saida.toStdString(), ("MENSAGEM Erro na Base de Dados: " + kBaseAusente + "\n").toStdString());
+
+    const Processo d = aguarda(dump);
+    EXPECT_EQ(d.codigo, 1);
+    EXPECT_EQ(d.erros.toStdString(), (kBaseAusente + "\n").toStdString());
+    EXPECT_TRUE(d.saida.isEmpty()) << d.saida.toStdString();
 }
 
 }  // namespace

@@ -154,6 +154,9 @@ int executa(const QStringList& args)
     struct Libera {
         ~Libera() { dm = nullptr; }
     } libera;
+    // A failed probe has said why on stderr: the start ends there, as the program's does.
+    if (dm->fimSolicitado())
+        return 1;
 
     const DatasetsDoQuadro criados = CriaDatasets(*quadro);
     const std::vector<ds::Dataset*>& datasets = criados.ponteiros;

@@ -1,6 +1,7 @@
 #include "shell/core/base_dados.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMetaObject>
 #include <QMutex>
@@ -188,20 +189,40 @@ fbdriver::Driver& DriverDoPrograma()
     return *driver;
 }
 
-bool TestaBaseDados(const QString& fileName, const QString& code, int esperaPorConexao)
+namespace {
+
+enum class Sonda { Aberta, Falhou, SemResposta };
+
+// The probe, telling a server that let the whole wait pass without an answer from any other
+// failure: connecting again would only wait as long once more.
+Sonda SondaBaseDados(const QString& fileName, const QString& code, int esperaPorConexao)
 {
     const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
     QString codigo = code;
     if (const qsizetype d = codigo.indexOf(QLatin1Char('D')); d >= 0)
         codigo[d] = QLatin1Char('B');
     const QString database = RetornaCaminho(codigo) + fileName;
+    QElapsedTimer espera;
+    espera.start();
     try {
         std::unique_ptr<fbdriver::Connection> teste = DriverDoPrograma().connect(parametros(database, dll, esperaPorConexao));
         teste->close();
-        return true;
+        return Sonda::Aberta;
     } catch (const std::exception&) {
-        return false;
+        // The client library's clock counts whole seconds; a tenth spares the rounding.
+        const bool esgotou = esperaPorConexao > 0 && espera.elapsed() >= esperaPorConexao * 1000 - 100;
+        return esgotou ? Sonda::SemResposta : Sonda::Falhou;
     }
+}
+
+const QString kServidorSemResposta =
+    QStringLiteral("O servidor da base de dados não respondeu; o sistema será finalizado.");
+
+}  // namespace
+
+bool TestaBaseDados(const QString& fileName, const QString& code, int esperaPorConexao)
+{
+    return SondaBaseDados(fileName, code, esperaPorConexao) == Sonda::Aberta;
 }
 
 // ------------------------------------------------------------------ TQuery
@@ -344,8 +365,10 @@ Tdm::Tdm(int esperaPorTrava, int esperaPorConexao)
         conecta();
     } catch (const platform::AppError& e) {
         // The module lives on with its connection closed; the error is shown as the
-        // framework's error box shows any, under the application title.
-        platform::MessageService::show(e.message(), shell::TituloAplicacao(), platform::MsgIcon::Critical);
+        // framework's error box shows any, under the application title. A server that did not
+        // answer the probe has had its one message.
+        if (!servidorSemResposta_)
+            platform::MessageService::show(e.message(), shell::TituloAplicacao(), platform::MsgIcon::Critical);
     }
 }
 
@@ -372,11 +395,16 @@ fbdriver::ConnectParams Tdm::ConexaoBeforeConnect()
     const QString ano = LeIni(QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2005"));
     const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
     const QString arquivo = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
-    if (!TestaBaseDados(arquivo, QStringLiteral("D"), esperaPorConexao_)) {
+    const Sonda sonda = SondaBaseDados(arquivo, QStringLiteral("D"), esperaPorConexao_);
+    if (sonda != Sonda::Aberta) {
         platform::MessageService::show(
             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
             QStringLiteral("Erro na Base de Dados"), platform::MsgIcon::None, platform::MsgOk);
         solicitaFim();
+    }
+    if (sonda == Sonda::SemResposta) {
+        servidorSemResposta_ = true;
+        throw platform::AppError(kServidorSemResposta);
     }
     return parametros(RetornaCaminho(QStringLiteral("B")) + arquivo, dll, esperaPorConexao_);
 }
@@ -387,6 +415,8 @@ void Tdm::conecta()
         return;
     if (ConexaoEncerradaPeloCliente())
         throw platform::AppError(QStringLiteral("A conexão com a base de dados foi encerrada; o sistema será finalizado."));
+    if (servidorSemResposta_)
+        throw platform::AppError(kServidorSemResposta);
     conexao_.reset();
     fbdriver::ConnectParams params = ConexaoBeforeConnect();
     params.lockTimeout = esperaPorTrava_;

@@ -82,7 +82,8 @@ public:
 
     bool conectado() const;
     // ConexaoBeforeConnect (settings, probe and its message) and the connection. Throws the
-    // database error when the connection cannot be made; every attempt probes anew.
+    // database error when the connection cannot be made; every attempt probes anew, until a
+    // probe finds a server that does not answer: from then on it throws at once.
     void conecta();
     fbdriver::Connection& conexao();  // connects first when closed
 
@@ -92,7 +93,8 @@ public:
     void defineLeitura(fbdriver::Connection* leitura) { leitura_ = leitura; }
 
     // Whether the end of the application was requested (a failed probe); a quit is also posted
-    // to the event loop when an application object exists.
+    // to the event loop when an application object exists. After a probe that the server did
+    // not answer, the probe's message is the only one: no connection is tried.
     bool fimSolicitado() const { return fimSolicitado_; }
 
 private:
@@ -109,6 +111,7 @@ private:
     int esperaPorConexao_;
     bool transacaoAberta_ = false;
     bool fimSolicitado_ = false;
+    bool servidorSemResposta_ = false;  // the probe waited in vain: nothing connects again
 };
 
 extern Tdm* dm;  // created by the program block (and by tools/tests)
