@@ -40,7 +40,7 @@ struct DatasetsDoQuadro {
 };
 DatasetsDoQuadro CriaDatasets(const QuadroRegistrado& quadro);
 
-// Every table built so far; nullptr for an unknown one.
+// The ten tables in the order of the table list; nullptr for an unknown one.
 const QuadroRegistrado* ProcuraQuadro(const QString& id);
 QStringList QuadrosRegistrados();
 

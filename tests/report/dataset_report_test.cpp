@@ -12,6 +12,7 @@
 #include "report/dataset_pipeline.h"
 #include "report/engine.h"
 #include "tables/quadro1_report.h"
+#include "tables/relatorios_pdf.h"
 
 using fixture::S;
 
@@ -96,8 +97,10 @@ TEST(DatasetReport, DumpHarnessPdf) {
     Datasets d;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(S("q1.pdf"));
-    tables::GeraPdfQuadro1(d.cdsQ1, d.cdsCliente, d.cdsLogo, QDate(2013, 1, 1), QDate(2013, 6, 30), 1,
-                           S(" - Planilha - Versão 05.08.2013)"), pdf);
+    tables::GeraPdfQuadro(S("1"), {&d.cdsQ1},
+                          {d.cdsCliente, d.cdsLogo, QDate(2013, 1, 1), QDate(2013, 6, 30), 1,
+                           S(" - Planilha - Versão 05.08.2013)")},
+                          pdf);
     QProcess p;
     p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
     ASSERT_TRUE(p.waitForFinished(30000));

@@ -7,11 +7,11 @@
 #include "report/engine.h"
 #include "report/fonts.h"
 #include "tables/quadro1_report.h"
+#include "tables/quadros.h"
 
 using namespace report;
 using fixture::S;
 using tables::FrameLayout;
-using tables::Quadro;
 using tables::Quadro1Report;
 
 namespace {
@@ -100,17 +100,16 @@ TEST(Frame, UnitCaptionFollowsTheDivisor) {
 
 TEST(Frame, EveryTableKeepsItsBlockOnThePage) {
     // Footer texts keep their blanks; the title block stays inside the usable width.
-    for (Quadro qd : {Quadro::Q1, Quadro::Q2, Quadro::Q3, Quadro::Q4, Quadro::Q5, Quadro::Q51, Quadro::Q6, Quadro::Q7,
-                      Quadro::Q8, Quadro::Q9}) {
-        const FrameLayout f = FrameLayout::forQuadro(qd);
+    for (const tables::DescricaoQuadro& q : tables::Quadros()) {
+        const FrameLayout& f = q.frame;
         const double usable = f.retrato ? 197.3 : 284.3;
         EXPECT_LE(f.blocoDireita(), usable + 1e-6) << f.anexo.toStdString();
         EXPECT_GT(f.alturaCabecalho, f.linhaFechamento()) << f.anexo.toStdString();
         EXPECT_FALSE(f.titulo.isEmpty());
     }
-    EXPECT_TRUE(FrameLayout::forQuadro(Quadro::Q9).rodape.endsWith(S("AUDESP) ")));
-    EXPECT_TRUE(FrameLayout::forQuadro(Quadro::Q4).rodape.startsWith(S("Movimentação Financeira da Educação -  (")));
-    EXPECT_TRUE(FrameLayout::forQuadro(Quadro::Q8).rodape.isEmpty());
+    EXPECT_TRUE(tables::FrameDoQuadro("9").rodape.endsWith(S("AUDESP) ")));
+    EXPECT_TRUE(tables::FrameDoQuadro("4").rodape.startsWith(S("Movimentação Financeira da Educação -  (")));
+    EXPECT_TRUE(tables::FrameDoQuadro("8").rodape.isEmpty());
 }
 
 TEST(Frame, Table8IsPortraitWithAFixedNameWidthAndTwoFooterLines) {
@@ -119,7 +118,7 @@ TEST(Frame, Table8IsPortraitWithAFixedNameWidthAndTwoFooterLines) {
     TablePipeline cli = fixture::cliente(
         "PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA DE SANTA CLARA DO OESTE PAULISTA E REGIÃO METROPOLITANA");
     TablePipeline logo = fixture::logo();
-    tables::ReportFrame frame(FrameLayout::forQuadro(Quadro::Q8), cli, logo, &dados);
+    tables::ReportFrame frame(tables::FrameDoQuadro("8"), cli, logo, &dados);
     frame.setVersao(kVersao);
     const Document d = layout(frame.relatorio());
     EXPECT_EQ(d.pageSize, QSizeF(210, 297));

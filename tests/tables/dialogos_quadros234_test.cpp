@@ -18,6 +18,7 @@
 #include "shell/ui/date_edit.h"
 #include "support/temp_year_db.h"
 #include "tables/dialogo_quadro.h"
+#include "tables/lista_quadros.h"
 #include "tables/quadros.h"
 #include "tables/report_frame.h"
 

@@ -98,16 +98,16 @@ TEST_F(DialogosQuadros789, EveryRowOfTheListOpensItsDialog)
     });
     resposta.start(0);
     platform::MessageRecorder mensagens;
-    for (int linha = 0; linha < int(kLinhasQuadros.size()); ++linha) {
+    for (int linha = 0; linha < int(tables::Quadros().size()); ++linha) {
         lista.ListView1->setCurrentItem(lista.ListView1->topLevelItem(linha));
         lista.ListView1Click();
         EXPECT_EQ(lista.ListView1->topLevelItem(linha)->checkState(0), Qt::Checked);
     }
     EXPECT_TRUE(mensagens.messages().empty()) << mensagens.texts().join("|").toStdString();
-    ASSERT_EQ(vistos.size(), int(kLinhasQuadros.size()));
-    for (int linha = 0; linha < int(kLinhasQuadros.size()); ++linha)
-        EXPECT_TRUE(vistos[linha].startsWith(QString::fromUtf8(kLinhasQuadros[size_t(linha)].nomeDialogo) + "|"
-                                             + QString::fromUtf8(kLinhasQuadros[size_t(linha)].caption) + "|"))
+    ASSERT_EQ(vistos.size(), int(tables::Quadros().size()));
+    for (int linha = 0; linha < int(tables::Quadros().size()); ++linha)
+        EXPECT_TRUE(vistos[linha].startsWith(tables::Quadros()[size_t(linha)].dialogo.nome + "|"
+                                             + tables::Quadros()[size_t(linha)].dialogo.caption + "|"))
             << vistos[linha].toStdString();
     EXPECT_EQ(vistos.mid(7), (QStringList{
                                  "FrmQuadro7|QUADRO 7|Aplicações com Recursos Vinculados,\nExceto FUNDEB e FUNDEF|cdsQ7",

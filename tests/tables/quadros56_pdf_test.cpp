@@ -80,7 +80,7 @@ TEST(Quadros56Pdf, TheThreePartsInOneReport)
     Partes d;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(S("q6.pdf"));
-    ASSERT_TRUE(tables::GeraPdfQuadro(S("6"), {&d.a, &d.b, &d.c}, d.contexto(), pdf));
+    tables::GeraPdfQuadro(S("6"), {&d.a, &d.b, &d.c}, d.contexto(), pdf);
     const QString texto = textoPdf(pdf);
     for (const char* t : {"Aplicação dos Recursos Próprios em Ensino", "Período: 01/01/2013", "31/03/2013", "R$ 1000",
                           "Receitas Líquidas", "160,00", "TOTAL (25%)", "45,00", "EDUCAÇÃO INFANTIL", "11,11 %",
