@@ -1,6 +1,7 @@
 // Table 8's report on the page model: a portrait page, four ruled lines, its own footer.
 #include <gtest/gtest.h>
 
+#include "conjunto_impressao.h"
 #include "quadros234_fixture.h"
 #include "report/engine.h"
 #include "report/qstring_printer.h"
@@ -11,27 +12,29 @@ using namespace fixture;
 
 namespace {
 
-TablePipeline vazio()
+// cdsQ8 as the print run makes it.
+std::unique_ptr<ConjuntoImpressao> vazio()
 {
-    return tabela("QUADRO,SEQ,TITULO,VALOR");
+    return std::make_unique<ConjuntoImpressao>("8", 0, "QUADRO,SEQ,TITULO,VALOR");
 }
 
 // The four rows of a run as the generator writes them.
-TablePipeline quadro8(const char* primeiroTitulo = "Valor da Receita Arrecadada")
+std::unique_ptr<ConjuntoImpressao> quadro8(const char* primeiroTitulo = "Valor da Receita Arrecadada")
 {
-    TablePipeline p = vazio();
-    p.addRow({0, 1, S(primeiroTitulo), S("881.234,56")});
-    p.addRow({0, 2, S("VALOR DOS REPASSES"), S("220.308,64")});
-    p.addRow({0, 3, S("PERCENTUAL DE REPASSE"), S("25,00 %")});
-    p.addRow({0, 3, S("REPASSE ATENDEU O INDICE DE 25%"), QVariant()});
+    std::unique_ptr<ConjuntoImpressao> p = vazio();
+    p->addRow({0, 1, S(primeiroTitulo), S("881.234,56")});
+    p->addRow({0, 2, S("VALOR DOS REPASSES"), S("220.308,64")});
+    p->addRow({0, 3, S("PERCENTUAL DE REPASSE"), S("25,00 %")});
+    p->addRow({0, 3, S("REPASSE ATENDEU O INDICE DE 25%"), QVariant()});
     return p;
 }
 
 struct Q8 {
-    TablePipeline dados, cli, logo;
+    std::unique_ptr<ConjuntoImpressao> dados;
+    TablePipeline cli, logo;
     tables::Quadro8Report rel;
-    explicit Q8(TablePipeline rows)
-        : dados(std::move(rows)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, dados)
+    explicit Q8(std::unique_ptr<ConjuntoImpressao> rows)
+        : dados(std::move(rows)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, *dados)
     {
         rel.setVersao(S(" - Planilha - Versão 05.08.2013)"));
     }
