@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "dataset/dataset.h"
+#include "generators/dataset_quadro.h"
 #include "generators/parametros_periodo.h"
 
 // What one table contributes to the print run.
 struct QuadroRegistrado {
     QString id;            // "1" ... "9", "5.1"
     QStringList datasets;  // the dialog's datasets, in the order `gera` takes them: "cdsQ1"
+    // The fields that the generator gives each of those datasets (PreparaDataset), known
+    // without running it: what the reports read.
+    std::vector<Layout> layouts;
     // Sets or reads the period parameters of the table's generator unit.
     std::function<void(const ParametrosPeriodo&)> defineParametros;
     std::function<ParametrosPeriodo()> parametros;

@@ -19,9 +19,10 @@ namespace {
 const QString kVersao = S(" - Planilha - Versão 05.08.2013)");
 
 struct Q1 {
-    TablePipeline dados, cli, logo;
+    fixture::ConjuntoImpressao dados;
+    TablePipeline cli, logo;
     Quadro1Report rel;
-    explicit Q1(TablePipeline rows) : dados(std::move(rows)), cli(fixture::cliente()), logo(fixture::logo()),
+    explicit Q1(fixture::ConjuntoImpressao rows) : dados(std::move(rows)), cli(fixture::cliente()), logo(fixture::logo()),
                                       rel(cli, logo, dados) {
         rel.setPeriodo(QDate(2013, 1, 1), QDate(2013, 3, 31));
         rel.setUnidade(1);
@@ -113,12 +114,12 @@ TEST(Frame, EveryTableKeepsItsBlockOnThePage) {
 }
 
 TEST(Frame, Table8IsPortraitWithAFixedNameWidthAndTwoFooterLines) {
-    TablePipeline dados({S("QUADRO"), S("SEQ"), S("TITULO"), S("VALOR")});
+    fixture::ConjuntoImpressao dados("8", 0, "QUADRO,SEQ,TITULO,VALOR");
     dados.addRow({1, 1, S("Receita"), S("1.000,00")});
     TablePipeline cli = fixture::cliente(
         "PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA DE SANTA CLARA DO OESTE PAULISTA E REGIÃO METROPOLITANA");
     TablePipeline logo = fixture::logo();
-    tables::ReportFrame frame(tables::FrameDoQuadro("8"), cli, logo, &dados);
+    tables::ReportFrame frame(tables::FrameDoQuadro("8"), cli, logo, &dados.pipeline());
     frame.setVersao(kVersao);
     const Document d = layout(frame.relatorio());
     EXPECT_EQ(d.pageSize, QSizeF(210, 297));
@@ -147,7 +148,7 @@ TEST(Quadro1, BoldRuleDecidesEachLineBothWays) {
         {"", false},
         {"          X", false},                 // ten blanks: the X is the eleventh
     };
-    TablePipeline rows = fixture::quadro1Vazio();
+    fixture::ConjuntoImpressao rows = fixture::quadro1Vazio();
     for (const Case& c : cases) rows.addRow({1, 1, QVariant(), S(c.titulo), 1.0, 2.0, 3.0});
     Q1 q(std::move(rows));
     const Document d = layout(q.rel.relatorio());

@@ -1,7 +1,6 @@
 // Table 8's report on the page model: a portrait page, four ruled lines, its own footer.
 #include <gtest/gtest.h>
 
-#include "conjunto_impressao.h"
 #include "quadros234_fixture.h"
 #include "report/engine.h"
 #include "report/qstring_printer.h"

@@ -1,13 +1,18 @@
 #pragma once
-// A table's dataset as the print run makes it (CriaDatasets, the fields its dialog declares),
-// for report tests: rows are given value by value in the order of the columns the test names,
-// and a column the generator's layout lacks stops the test, so a changed layout fails it.
+// One dataset of a table as its print run makes it, for report tests: created by CriaDatasets
+// (the fields the dialog declares), then given the layout the registry states for its
+// generator, as the generator's own PreparaDataset does. Rows are given value by value in the
+// order of the columns the test names; a column the layout lacks stops the test, so a changed
+// layout fails it.
 #include <QStringList>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
+#include <string>
 
 #include "dataset/dataset.h"
+#include "generators/dataset_quadro.h"
 #include "generators/execucao_quadro.h"
 #include "report/dataset_pipeline.h"
 
@@ -23,16 +28,19 @@ public:
             throw std::runtime_error(std::string("no print run for table ") + quadro);
         datasets_ = CriaDatasets(*registro);
         cds_ = datasets_.ponteiros.at(size_t(indice));
+        PreparaDataset(*cds_, registro->layouts.at(size_t(indice)));
         for (const QString& c : colunas_)
             if (!cds_->findField(c))
                 throw std::runtime_error("the print run's dataset has no field " + c.toStdString());
-        if (!cds_->isActive())
-            cds_->open();
         pipeline_ = std::make_unique<report::DatasetPipeline>(*cds_);
     }
 
-    void addRow(std::initializer_list<QVariant> valores)
+    void addRow(std::initializer_list<QVariant> valores) { addRow(std::span<const QVariant>(valores.begin(), valores.size())); }
+    void addRow(std::span<const QVariant> valores)
     {
+        if (valores.size() != size_t(colunas_.size()))
+            throw std::runtime_error("a row of " + std::to_string(valores.size()) + " values for "
+                                     + std::to_string(colunas_.size()) + " columns");
         cds_->append();
         int i = 0;
         for (const QVariant& v : valores)
@@ -41,6 +49,7 @@ public:
     }
 
     ds::Dataset& dataset() { return *cds_; }
+    report::Pipeline& pipeline() { return *pipeline_; }
     operator report::Pipeline&() { return *pipeline_; }
 
 private:
