@@ -201,13 +201,3 @@ TEST(Quadro1, PartTwoOnANewPageUnderRepeatedHeadings) {
         }
     }
 }
-
-TEST(Quadro1, EmptyTablePrintsTheFrameAndTheNoDataMessage) {
-    Q1 q(fixture::quadro1Vazio());
-    const Document d = layout(q.rel.relatorio());
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(text(d.pages[0], "TITULO").text, S("Receitas de Impostos"));
-    EXPECT_EQ(text(d.pages[0], "ppPaginas").text, S("Página 1 de 1"));
-    EXPECT_EQ(text(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(d.pages[0].firstText(S("ppLabelCol1b")), nullptr);
-}

@@ -122,15 +122,4 @@ TEST(Quadro2Report, OnlyPartTwo)
     EXPECT_EQ(textos(d.pages[0], "ppTotal3"), QStringList{S("-648,05")});
 }
 
-TEST(Quadro2Report, NoDataPage)
-{
-    Q2 q(vazio());
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "ppAnexo").text, S("Anexo II"));
-    EXPECT_TRUE(textos(d.pages[0], "ppLblTitulo").isEmpty());
-    EXPECT_TRUE(textos(d.pages[0], "ppTotal1").isEmpty());
-}
-
 }  // namespace

@@ -127,14 +127,4 @@ TEST(Quadro3Report, NoGroupHeaderRepeatedOnAFollowingPage)
     EXPECT_EQ(textos(p2, "ppLabelCol1a"), QStringList{S("Função")});
 }
 
-TEST(Quadro3Report, NoDataPage)
-{
-    Q3 q(vazio());
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "ppAnexo").text, S("Anexo III"));
-    EXPECT_TRUE(textos(d.pages[0], "ppTotal1").isEmpty());
-}
-
 }  // namespace

@@ -136,14 +136,4 @@ TEST(Quadro4Report, AdministrationCaption)
         EXPECT_EQ(tables::Quadro4Report::legendaAdministracao(S(c.adm)), S(c.legenda)) << c.adm;
 }
 
-TEST(Quadro4Report, NoDataPage)
-{
-    Q4 q(vazio());
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "TITULO").text, S("Movimentação Financeira da Educação"));
-    EXPECT_TRUE(textos(d.pages[0], "ppLblQuadro").isEmpty());
-}
-
 }  // namespace

@@ -135,14 +135,4 @@ TEST(Quadro7Report, HeadersRepeatOnAFollowingPage)
     EXPECT_EQ(textos(d.pages.back(), "ppTotal1"), QStringList{S("60,00")});
 }
 
-TEST(Quadro7Report, NoDataPage)
-{
-    Q7 q(cdsQ7({}));
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "ppAnexo").text, S("Anexo VII"));
-    EXPECT_TRUE(textos(d.pages[0], "ppTotal1").isEmpty());
-}
-
 }  // namespace

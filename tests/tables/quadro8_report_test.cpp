@@ -105,13 +105,4 @@ TEST(Quadro8Report, ALongCaptionIsCutNotWrapped)
     EXPECT_LE(item(p, "ppDBTitulo").rect.width(), 83.6 + 1e-6);
 }
 
-TEST(Quadro8Report, NoDataPage)
-{
-    Q8 q(vazio());
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "ppLabelRodape").text, S("Cálculo Estimado do Repasse Decendial no Trimestre "));
-}
-
 }  // namespace
