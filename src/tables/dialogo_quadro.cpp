@@ -91,9 +91,11 @@ void TFrmQuadro::setDestinoRelatorio(Destino destino)
 TFrmQuadro::TFrmQuadro(tables::DescricaoQuadro descricao, QWidget* parent)
     : QDialog(parent), descricao_(std::move(descricao))
 {
+    // Every description has its print run (the table list's tests see to it): an id without
+    // one is a slip in a description, refused like any unknown table.
     quadro_ = ProcuraQuadro(descricao_.id);
     if (!quadro_)
-        throw platform::AppError(QStringLiteral("O %1 não está disponível nesta versão do sistema.").arg(descricao_.dialogo.caption));
+        throw platform::AppError(QStringLiteral("Quadro desconhecido: %1").arg(descricao_.id));
 
     const tables::DescricaoDialogo& dialogo = descricao_.dialogo;
     setObjectName(dialogo.nome);

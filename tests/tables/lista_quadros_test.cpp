@@ -14,7 +14,9 @@
 #include <QTreeWidget>
 
 #include "generators/execucao_quadro.h"
+#include "platform/app_error.h"
 #include "platform/message_service.h"
+#include "tables/dialogo_quadro.h"
 #include "tables/lista_quadros.h"
 #include "tables/quadros.h"
 
@@ -118,6 +120,19 @@ TEST(ListaQuadros, EveryRowHasItsPrintRun)
         const QuadroRegistrado* execucao = ProcuraQuadro(quadros[i].id);
         ASSERT_NE(execucao, nullptr) << quadros[i].id.toStdString();
         EXPECT_EQ(qsizetype(quadros[i].conjuntos), execucao->datasets.size()) << quadros[i].id.toStdString();
+    }
+}
+
+// A description whose id the print run does not know is refused as an unknown table.
+TEST(ListaQuadros, ADialogWithoutPrintRunIsRefusedAsAnUnknownTable)
+{
+    tables::DescricaoQuadro descricao = tables::Quadros().front();
+    descricao.id = "10";
+    try {
+        TFrmQuadro dialogo(descricao);
+        ADD_FAILURE() << "the dialog opened";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.message(), "Quadro desconhecido: 10");
     }
 }
 
