@@ -61,21 +61,25 @@ const std::vector<QuadroRegistrado>& registros()
     static const std::vector<QuadroRegistrado> lista = [] {
         std::vector<QuadroRegistrado> r;
 
-        QuadroRegistrado q1 = registro<TEnsinoQ1>(QStringLiteral("1"), {QStringLiteral("cdsQ1")}, {TEnsinoQ1::LayoutQuadro1});
+        QuadroRegistrado q1 = registro<TEnsinoQ1>(QStringLiteral("1"), {QStringLiteral("cdsQ1")},
+                                                  {TEnsinoQ1::LayoutQuadro1});
         q1.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ1::GeraQuadro(*d[0]); };
         q1.aguardeAntesDaVerificacao = true;
         q1.atualizaCodigoReceita = true;
         r.push_back(q1);
 
-        QuadroRegistrado q2 = registro<TEnsinoQ2>(QStringLiteral("2"), {QStringLiteral("cdsQ2")}, {TEnsinoQ2::LayoutQuadro2});
+        QuadroRegistrado q2 = registro<TEnsinoQ2>(QStringLiteral("2"), {QStringLiteral("cdsQ2")},
+                                                  {TEnsinoQ2::LayoutQuadro2});
         q2.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ2::GeraQuadro(*d[0], TipoQuadro2); };
         r.push_back(q2);
 
-        QuadroRegistrado q3 = registro<TEnsinoQ3>(QStringLiteral("3"), {QStringLiteral("cdsQ3")}, {TEnsinoQ3::LayoutQuadro3});
+        QuadroRegistrado q3 = registro<TEnsinoQ3>(QStringLiteral("3"), {QStringLiteral("cdsQ3")},
+                                                  {TEnsinoQ3::LayoutQuadro3});
         q3.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ3::GeraQuadro(*d[0]); };
         r.push_back(q3);
 
-        QuadroRegistrado q4 = registro<TEnsinoQ4>(QStringLiteral("4"), {QStringLiteral("cdsQ4")}, {TEnsinoQ4::LayoutQuadro4});
+        QuadroRegistrado q4 = registro<TEnsinoQ4>(QStringLiteral("4"), {QStringLiteral("cdsQ4")},
+                                                  {TEnsinoQ4::LayoutQuadro4});
         q4.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ4::GeraQuadro(*d[0]); };
         r.push_back(q4);
 
@@ -91,7 +95,8 @@ const std::vector<QuadroRegistrado>& registros()
             QStringLiteral("6"), QStringLiteral("cdsQ6"),
             {TEnsinoQ5::LayoutReceitas, TEnsinoQ5::LayoutColunas, TEnsinoQ5::LayoutDespesas}));
 
-        QuadroRegistrado q7 = registro<TEnsinoQ7>(QStringLiteral("7"), {QStringLiteral("cdsQ7")}, {TEnsinoQ7::LayoutQuadro7});
+        QuadroRegistrado q7 = registro<TEnsinoQ7>(QStringLiteral("7"), {QStringLiteral("cdsQ7")},
+                                                  {TEnsinoQ7::LayoutQuadro7});
         q7.preparaDatasets = [](std::span<ds::Dataset* const> d) { TEnsinoQ7::DefineCamposDialogo(*d[0]); };
         q7.gera = [](std::span<ds::Dataset* const> d) {
             TEnsinoQ7::GeraQuadro(*d[0]);
@@ -99,7 +104,8 @@ const std::vector<QuadroRegistrado>& registros()
         };
         r.push_back(q7);
 
-        QuadroRegistrado q8 = registro<TEnsinoQ8>(QStringLiteral("8"), {QStringLiteral("cdsQ8")}, {TEnsinoQ8::LayoutQuadro8});
+        QuadroRegistrado q8 = registro<TEnsinoQ8>(QStringLiteral("8"), {QStringLiteral("cdsQ8")},
+                                                  {TEnsinoQ8::LayoutQuadro8});
         q8.preparaDatasets = [](std::span<ds::Dataset* const> d) { PreparaDataset(*d[0], TEnsinoQ8::LayoutQuadro8); };
         q8.gera = [](std::span<ds::Dataset* const> d) { TEnsinoQ8::GeraQuadro(*d[0]); };
         r.push_back(q8);

@@ -35,7 +35,10 @@ public:
         pipeline_ = std::make_unique<report::DatasetPipeline>(*cds_);
     }
 
-    void addRow(std::initializer_list<QVariant> valores) { addRow(std::span<const QVariant>(valores.begin(), valores.size())); }
+    void addRow(std::initializer_list<QVariant> valores)
+    {
+        addRow(std::span<const QVariant>(valores.begin(), valores.size()));
+    }
     void addRow(std::span<const QVariant> valores)
     {
         if (valores.size() != size_t(colunas_.size()))

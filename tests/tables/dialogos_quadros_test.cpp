@@ -228,8 +228,9 @@ TEST_P(ImprimeDuasVezes, GivesTheSameReport)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Quadros, ImprimeDuasVezes, ::testing::ValuesIn(std::begin(kDialogos) + 1, std::begin(kDialogos) + 7),
-                         nomeDoCaso);
+// Tables 2 to 6.
+INSTANTIATE_TEST_SUITE_P(Quadros, ImprimeDuasVezes,
+                         ::testing::ValuesIn(std::begin(kDialogos) + 1, std::begin(kDialogos) + 7), nomeDoCaso);
 
 // A function code that is not a number: the error box gives Firebird's reason and the refused
 // statement, the wait window is gone, no report starts, and the dialog prints again
