@@ -16,7 +16,8 @@ namespace {
 constexpr int kDetalhes = 5000;
 
 struct Table1 {
-    report::TablePipeline dados = fixture::quadro1(kDetalhes), cli = fixture::cliente(), logo = fixture::logo();
+    fixture::ConjuntoImpressao dados = fixture::quadro1(kDetalhes);
+    report::TablePipeline cli = fixture::cliente(), logo = fixture::logo();
     tables::Quadro1Report rel{cli, logo, dados};
     Table1() {
         rel.setPeriodo(QDate(2013, 1, 1), QDate(2013, 12, 31));

@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "dataset/dataset.h"
+#include "generators/dataset_quadro.h"
 #include "generators/parametros_periodo.h"
 
 // What one table contributes to the print run.
 struct QuadroRegistrado {
     QString id;            // "1" ... "9", "5.1"
     QStringList datasets;  // the dialog's datasets, in the order `gera` takes them: "cdsQ1"
+    // The fields that the generator gives each of those datasets (PreparaDataset), known
+    // without running it: what the reports read.
+    std::vector<Layout> layouts;
     // Sets or reads the period parameters of the table's generator unit.
     std::function<void(const ParametrosPeriodo&)> defineParametros;
     std::function<ParametrosPeriodo()> parametros;
@@ -41,7 +45,7 @@ struct DatasetsDoQuadro {
 };
 DatasetsDoQuadro CriaDatasets(const QuadroRegistrado& quadro);
 
-// Every table built so far; nullptr for an unknown one.
+// The ten tables in the order of the table list; nullptr for an unknown one.
 const QuadroRegistrado* ProcuraQuadro(const QString& id);
 QStringList QuadrosRegistrados();
 

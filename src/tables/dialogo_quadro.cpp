@@ -88,23 +88,26 @@ void TFrmQuadro::setDestinoRelatorio(Destino destino)
     destinoRelatorio = std::move(destino);
 }
 
-TFrmQuadro::TFrmQuadro(DescricaoDialogo descricao, QWidget* parent)
+TFrmQuadro::TFrmQuadro(tables::DescricaoQuadro descricao, QWidget* parent)
     : QDialog(parent), descricao_(std::move(descricao))
 {
+    // Every description has its print run (the table list's tests see to it): an id without
+    // one is a slip in a description, refused like any unknown table.
     quadro_ = ProcuraQuadro(descricao_.id);
     if (!quadro_)
-        throw platform::AppError(QStringLiteral("O %1 não está disponível nesta versão do sistema.").arg(descricao_.caption));
+        throw platform::AppError(QStringLiteral("Quadro desconhecido: %1").arg(descricao_.id));
 
-    setObjectName(descricao_.nome);
-    setWindowTitle(descricao_.caption);
-    switch (descricao_.borda) {
-    case DescricaoDialogo::Borda::Fixa:
+    const tables::DescricaoDialogo& dialogo = descricao_.dialogo;
+    setObjectName(dialogo.nome);
+    setWindowTitle(dialogo.caption);
+    switch (dialogo.borda) {
+    case tables::DescricaoDialogo::Borda::Fixa:
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
         break;
-    case DescricaoDialogo::Borda::Redimensionavel:
+    case tables::DescricaoDialogo::Borda::Redimensionavel:
         setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         break;
-    case DescricaoDialogo::Borda::RedimensionavelComAjuda:
+    case tables::DescricaoDialogo::Borda::RedimensionavelComAjuda:
         setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
                        | Qt::WindowContextHelpButtonHint);
         break;
@@ -113,14 +116,14 @@ TFrmQuadro::TFrmQuadro(DescricaoDialogo descricao, QWidget* parent)
     fonte.setPointSize(8);
     setFont(fonte);
     montaJanela();
-    if (descricao_.borda == DescricaoDialogo::Borda::Fixa)
-        setFixedSize(descricao_.tamanho);
+    if (dialogo.borda == tables::DescricaoDialogo::Borda::Fixa)
+        setFixedSize(dialogo.tamanho);
     else
-        resize(descricao_.tamanho);
+        resize(dialogo.tamanho);
 
     DatasetsDoQuadro criados = CriaDatasets(*quadro_);
     datasets_ = std::move(criados.donos);
-    relatorio_ = descricao_.criaRelatorio(criados.ponteiros);
+    relatorio_ = descricao_.relatorio(dm->cdsCliente, dm->cdsLogo, criados.ponteiros);
     relatorio_->relatorio().setBeforePrint([this] { RelatorioBeforePrint(); });
 }
 
@@ -137,7 +140,7 @@ void TFrmQuadro::montaJanela()
     pal.setColor(QPalette::Window, figuras::kTealBorda);
     pal.setColor(QPalette::WindowText, Qt::white);
     Panel7->setPalette(pal);
-    Label1 = new QLabel(descricao_.cabecalho.join(QLatin1Char('\n')), Panel7);
+    Label1 = new QLabel(descricao_.dialogo.cabecalho.join(QLatin1Char('\n')), Panel7);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     QFont negrito = font();
@@ -322,7 +325,7 @@ void TFrmQuadro::BtnImprimirClick()
             destinoRelatorio(*relatorio_);
         else
             // Named after the table, not by the print job's name "Report".
-            report::preview(relatorio_->relatorio(), this, descricao_.caption);
+            report::preview(relatorio_->relatorio(), this, descricao_.dialogo.caption);
     });
 }
 

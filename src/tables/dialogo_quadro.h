@@ -1,8 +1,8 @@
 #pragma once
 // The one dialog design that all ten tables share: the quarter or a period, the unit, and
 // "&Imprimir", which checks the period against the journal, runs the table's generators behind
-// the wait window and starts the table's report. Each table adds a small file with its
-// particulars (DescricaoDialogo and its report).
+// the wait window and starts the table's report. What differs from table to table comes from
+// the table's description (tables/quadros.h).
 #include <QDate>
 #include <QDialog>
 #include <QSize>
@@ -12,8 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "tables/quadros.h"
+
 namespace ds { class Dataset; }
-namespace tables { class ReportFrame; }
 struct QuadroRegistrado;
 class DateEdit;
 class QComboBox;
@@ -22,28 +23,10 @@ class QPushButton;
 class QRadioButton;
 class QGroupBox;
 
-// What a table's dialog is besides the template.
-struct DescricaoDialogo {
-    enum class Borda {
-        Fixa,                    // fixed single border without border icons
-        Redimensionavel,         // sizeable, system menu, minimize and maximize
-        RedimensionavelComAjuda  // the same with the help icon
-    };
-    QString id;              // the table in the print-run registry: "1" ... "9", "5.1"
-    QString nome;            // the dialog's name, "FrmQuadro1"
-    QString caption;         // "QUADRO 1"
-    QStringList cabecalho;   // the heading, one to three lines
-    Borda borda = Borda::Fixa;
-    QSize tamanho{343, 252};  // client area; a table whose heading needs more room is wider
-    // Builds the table's report (frame and body) over the dialog's datasets, in the order of
-    // the print-run registry, and the data module's entity record and logo.
-    std::function<std::unique_ptr<tables::ReportFrame>(const std::vector<ds::Dataset*>&)> criaRelatorio;
-};
-
 class TFrmQuadro : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmQuadro(DescricaoDialogo descricao, QWidget* parent = nullptr);
+    explicit TFrmQuadro(tables::DescricaoQuadro descricao, QWidget* parent = nullptr);
     ~TFrmQuadro() override;
 
     // The dialog's datasets, in the order the table's generators take them ("cdsQ1"...).
@@ -53,7 +36,7 @@ public:
 
     const QString& Exercicio() const { return exercicio_; }
     tables::ReportFrame& Relatorio() const { return *relatorio_; }
-    const DescricaoDialogo& descricao() const { return descricao_; }
+    const tables::DescricaoQuadro& descricao() const { return descricao_; }
 
     // Where "&Imprimir" sends the report: the screen preview unless replaced (tests capture it).
     using Destino = std::function<void(tables::ReportFrame&)>;
@@ -84,7 +67,7 @@ private:
     void RelatorioBeforePrint();
     void montaJanela();
 
-    DescricaoDialogo descricao_;
+    tables::DescricaoQuadro descricao_;
     const QuadroRegistrado* quadro_ = nullptr;
     std::vector<std::unique_ptr<ds::Dataset>> datasets_;
     std::unique_ptr<tables::ReportFrame> relatorio_;

@@ -3,6 +3,7 @@
 #include "shell/core/funcoes.h"
 #include "shell/ui/acoes.h"
 #include "shell/ui/figuras.h"
+#include "tables/dialogo_quadro.h"
 #include "tables/quadros.h"
 
 #include <QApplication>
@@ -37,6 +38,14 @@ QDialog* dialogoExistente(const QString& nome)
 
 }  // namespace
 
+QDialog* criaDialogoQuadro(int linha)
+{
+    const auto& quadros = tables::Quadros();
+    if (linha < 0 || linha >= int(quadros.size()))
+        return nullptr;
+    return new TFrmQuadro(quadros[size_t(linha)]);
+}
+
 TFrmImprime::TFrmImprime(QWidget* parent) : QWidget(parent), fabrica_(&criaDialogoQuadro)
 {
     setObjectName(QStringLiteral("FrmImprime"));
@@ -69,9 +78,8 @@ TFrmImprime::TFrmImprime(QWidget* parent) : QWidget(parent), fabrica_(&criaDialo
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
     ListView1->setPalette(pal);
     const QIcon figura(figuras::itemQuadro());
-    for (const LinhaQuadro& linha : kLinhasQuadros) {
-        auto* item = new QTreeWidgetItem(ListView1, {QString::fromUtf8(linha.numero), QString::fromUtf8(linha.quadro),
-                                                      QString::fromUtf8(linha.demonstrativo)});
+    for (const tables::DescricaoQuadro& quadro : tables::Quadros()) {
+        auto* item = new QTreeWidgetItem(ListView1, {quadro.numero, quadro.quadro, quadro.demonstrativo});
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         item->setIcon(0, figura);
@@ -149,18 +157,16 @@ void TFrmImprime::ListView1Click()
         return;
     item->setCheckState(0, Qt::Checked);
     const int linha = ListView1->indexOfTopLevelItem(item);
-    if (linha < 0 || linha >= int(kLinhasQuadros.size()))
+    const auto& quadros = tables::Quadros();
+    if (linha < 0 || linha >= int(quadros.size()))
         return;
-    const LinhaQuadro& quadro = kLinhasQuadros[size_t(linha)];
+    const tables::DescricaoQuadro& quadro = quadros[size_t(linha)];
     shell::executaAcao([&] {
-        QPointer<QDialog> dialogo = dialogoExistente(QString::fromLatin1(quadro.nomeDialogo));
+        QPointer<QDialog> dialogo = dialogoExistente(quadro.dialogo.nome);
         if (!dialogo)
             dialogo = fabrica_ ? fabrica_(linha) : nullptr;
-        if (!dialogo) {
-            shell::mostraMensagem(QStringLiteral("O %1 (%2) ainda não está disponível nesta versão do sistema.")
-                                      .arg(QString::fromUtf8(quadro.caption), QString::fromUtf8(quadro.demonstrativo)));
+        if (!dialogo)
             return;
-        }
         dialogo->exec();
         delete dialogo.data();
     });

@@ -40,3 +40,7 @@ private:
 };
 
 extern TFrmImprime* FrmImprime;
+
+// Creates the dialog of the table in row `linha` (0 to 9) of the list, owned by nobody, named
+// after its description's dialog; nullptr for a row out of the list.
+QDialog* criaDialogoQuadro(int linha);

@@ -1,4 +1,5 @@
 #include "tables/quadro1_report.h"
+#include "tables/quadros.h"
 
 #include "report/engine.h"
 #include "report/export.h"
@@ -14,7 +15,7 @@ FontSpec roman8(bool bold = false) { return {QStringLiteral("Roman 20cpi"), 8.0,
 }  // namespace
 
 Quadro1Report::Quadro1Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dados)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q1), cliente, logo, &dados) {
+    : ReportFrame(FrameDoQuadro("1"), cliente, logo, &dados) {
     buildBody();
 }
 

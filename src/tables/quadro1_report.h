@@ -1,7 +1,6 @@
 #pragma once
 // Table 1's report: the common frame and its body over the table's dataset (LayoutQuadro1),
 // one printed line per row, part by part, heading and total rows in bold.
-#include <QDate>
 #include <QString>
 
 #include "tables/report_frame.h"
@@ -24,9 +23,5 @@ private:
 
 // Lays the report out and writes it as the preview's PDF export does.
 void imprimePdf(ReportFrame& frame, const QString& arquivo);
-
-// Table 1's report for a filled cdsQ1, with its period, unit and worksheet version, to a PDF.
-void GeraPdfQuadro1(ds::Dataset& cdsQ1, ds::Dataset& cliente, ds::Dataset& logo, const QDate& inicio,
-                    const QDate& fim, int divisorUnidade, const QString& versaoPlanilha, const QString& arquivo);
 
 }  // namespace tables

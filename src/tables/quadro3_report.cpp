@@ -1,4 +1,5 @@
 #include "tables/quadro3_report.h"
+#include "tables/quadros.h"
 
 #include "report/report.h"
 #include "tables/quadros_report.h"
@@ -63,13 +64,13 @@ Group& grupo(report::Report& r, int numero, const QString& campo, std::initializ
 }  // namespace
 
 Quadro3Report::Quadro3Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dados)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q3), cliente, logo, &dados)
+    : ReportFrame(FrameDoQuadro("3"), cliente, logo, &dados)
 {
     buildBody();
 }
 
 Quadro3Report::Quadro3Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ3)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q3), cliente, logo, &cdsQ3)
+    : ReportFrame(FrameDoQuadro("3"), cliente, logo, &cdsQ3)
 {
     buildBody();
 }

@@ -1,4 +1,5 @@
 #include "tables/quadro4_report.h"
+#include "tables/quadros.h"
 
 #include "report/report.h"
 #include "tables/quadros_report.h"
@@ -33,13 +34,13 @@ bool quadro(const PrintContext& c, const char* valor) { return c.text(QStringLit
 }  // namespace
 
 Quadro4Report::Quadro4Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dados)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q4), cliente, logo, &dados)
+    : ReportFrame(FrameDoQuadro("4"), cliente, logo, &dados)
 {
     buildBody();
 }
 
 Quadro4Report::Quadro4Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ4)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q4), cliente, logo, &cdsQ4)
+    : ReportFrame(FrameDoQuadro("4"), cliente, logo, &cdsQ4)
 {
     buildBody();
 }

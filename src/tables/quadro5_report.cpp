@@ -1,4 +1,5 @@
 #include "tables/quadro5_report.h"
+#include "tables/quadros.h"
 
 #include "tables/quadros_report.h"
 
@@ -13,14 +14,14 @@ const QString Quadro5Report::kAplicacoesMinimas = QStringLiteral("APLICAÇÕES M
 
 Quadro5Report::Quadro5Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& q5a,
                              report::Pipeline& q5b, report::Pipeline& q5c)
-    : ReportPartes(FrameLayout::forQuadro(Quadro::Q5), cliente, logo, q5c, {&q5a, &q5b})
+    : ReportPartes(FrameDoQuadro("5"), cliente, logo, q5c, {&q5a, &q5b})
 {
     buildBody();
 }
 
 Quadro5Report::Quadro5Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ5A, ds::Dataset& cdsQ5B,
                              ds::Dataset& cdsQ5C)
-    : ReportPartes(FrameLayout::forQuadro(Quadro::Q5), cliente, logo, cdsQ5C, {&cdsQ5A, &cdsQ5B})
+    : ReportPartes(FrameDoQuadro("5"), cliente, logo, cdsQ5C, {&cdsQ5A, &cdsQ5B})
 {
     buildBody();
 }

@@ -1,4 +1,5 @@
 #include "tables/quadro6_report.h"
+#include "tables/quadros.h"
 
 #include "tables/quadros_report.h"
 
@@ -36,14 +37,14 @@ std::vector<report::Element*> somasDespesas(Band& b, Group& grupo, int primeiro,
 
 Quadro6Report::Quadro6Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& q6a,
                              report::Pipeline& q6b, report::Pipeline& q6c)
-    : ReportPartes(FrameLayout::forQuadro(Quadro::Q6), cliente, logo, q6c, {&q6a, &q6b})
+    : ReportPartes(FrameDoQuadro("6"), cliente, logo, q6c, {&q6a, &q6b})
 {
     buildBody();
 }
 
 Quadro6Report::Quadro6Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ6A, ds::Dataset& cdsQ6B,
                              ds::Dataset& cdsQ6C)
-    : ReportPartes(FrameLayout::forQuadro(Quadro::Q6), cliente, logo, cdsQ6C, {&cdsQ6A, &cdsQ6B})
+    : ReportPartes(FrameDoQuadro("6"), cliente, logo, cdsQ6C, {&cdsQ6A, &cdsQ6B})
 {
     buildBody();
 }

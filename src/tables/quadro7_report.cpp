@@ -1,4 +1,5 @@
 #include "tables/quadro7_report.h"
+#include "tables/quadros.h"
 
 #include "report/report.h"
 #include "tables/quadros_report.h"
@@ -66,13 +67,13 @@ void grupo(report::Report& r, int numero, const char* campo, std::initializer_li
 }  // namespace
 
 Quadro7Report::Quadro7Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dados)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q7), cliente, logo, &dados)
+    : ReportFrame(FrameDoQuadro("7"), cliente, logo, &dados)
 {
     buildBody();
 }
 
 Quadro7Report::Quadro7Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ7)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q7), cliente, logo, &cdsQ7)
+    : ReportFrame(FrameDoQuadro("7"), cliente, logo, &cdsQ7)
 {
     buildBody();
 }

@@ -1,4 +1,5 @@
 #include "tables/quadro8_report.h"
+#include "tables/quadros.h"
 
 #include "report/report.h"
 #include "tables/quadros_report.h"
@@ -8,13 +9,13 @@ using report::Align;
 namespace tables {
 
 Quadro8Report::Quadro8Report(report::Pipeline& cliente, report::Pipeline& logo, report::Pipeline& dados)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q8), cliente, logo, &dados)
+    : ReportFrame(FrameDoQuadro("8"), cliente, logo, &dados)
 {
     buildBody();
 }
 
 Quadro8Report::Quadro8Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ8)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q8), cliente, logo, &cdsQ8)
+    : ReportFrame(FrameDoQuadro("8"), cliente, logo, &cdsQ8)
 {
     buildBody();
 }

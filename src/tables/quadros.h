@@ -1,32 +1,86 @@
 #pragma once
-// The ten tables as the table list shows them, and the dialog of each, by row position.
+// What the program knows of each of the ten tables, in one description per table: its row in
+// the table list, its dialog, its report and the particulars of its report's frame. The list,
+// the dialogs, the print run and dump-table all read these; each table's file fills its own.
+#include <QSize>
 #include <QString>
-#include <array>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
-class QDialog;
-class QWidget;
+#include "tables/report_frame.h"
 
-struct LinhaQuadro {
-    const char* numero;         // "Nº"
-    const char* quadro;         // "QUADRO" (the texts stand as the suite has them)
-    const char* demonstrativo;  // "DEMONSTRATIVO"
-    const char* nomeDialogo;    // the dialog's name, e.g. "FrmQuadro1"
-    const char* caption;        // the dialog's caption, e.g. "QUADRO 5.1"
+namespace ds {
+class Dataset;
+}
+
+namespace tables {
+
+// What a table's dialog is besides the template.
+struct DescricaoDialogo {
+    enum class Borda {
+        Fixa,                    // fixed single border without border icons
+        Redimensionavel,         // sizeable, system menu, minimize and maximize
+        RedimensionavelComAjuda  // the same with the help icon
+    };
+    QString nome;             // the dialog's name, "FrmQuadro1"
+    QString caption;          // "QUADRO 1"
+    QStringList cabecalho;    // the heading, one to three lines
+    Borda borda = Borda::Fixa;
+    QSize tamanho{343, 252};  // client area; a table whose heading needs more room is wider
 };
 
-inline constexpr std::array<LinhaQuadro, 10> kLinhasQuadros{{
-    {"01", "QUADRO 1", "RECEITAS DE IMPOSTOS", "FrmQuadro1", "QUADRO 1"},
-    {"02", "QUADRO 2", "RECEITAS VINCULADAS", "FrmQuadro2", "QUADRO 2"},
-    {"03", "QUADRO 3", "DESPESAS ORÇAMENTÁRIAS", "FrmQuadro3", "QUADRO 3"},
-    {"04", "QUADRO 4", "MOVIMENTAÇÃO FINANCEIRA DA EDUCAÇÃO", "FrmQuadro4", "QUADRO 4"},
-    {"05", "QUADRO 5", "APLICAÇÕES COM RECURSOS DO FUNDEB", "FrmQuadro5", "QUADRO 5"},
-    {"06", "QUADRO 5.1", "DESPESAS COM RECURSOS DO FUNDEF", "FrmQuadro51", "QUADRO 5.1"},
-    {"07", "QUAQRO 6", "APLICAÇÕES COM RECURSOS PRÓPRIOS", "FrmQuadro6", "QUADRO 6"},
-    {"08", "QUADRO 7", "APLICAÇÕES COM RECURSOS VINCULADOS", "FrmQuadro7", "QUADRO 7"},
-    {"09", "QUADRO 8", "CÁLCULO ESTIMADO DO REPASSE DECENDIAL", "FrmQuadro8", "QUADRO 8"},
-    {"10", "QUADRO 9", "RESUMO DA APLICAÇÃO EM EDUCAÇÃO", "FrmQuadro9", "QUADRO 9"},
-}};
+struct DescricaoQuadro {
+    QString id;  // the table in the print-run registry: "1" ... "9", "5.1"
+    // The row of the table list (the texts stand as the suite has them).
+    QString numero;         // "Nº"
+    QString quadro;         // "QUADRO"
+    QString demonstrativo;  // "DEMONSTRATIVO"
+    DescricaoDialogo dialogo;
+    FrameLayout frame;
+    // The report (frame and body) over the entity record, the logo and the table's datasets in
+    // the order of the print-run registry; `conjuntos` is how many of them it reads.
+    using CriaRelatorio = std::unique_ptr<ReportFrame> (*)(ds::Dataset& cliente, ds::Dataset& logo,
+                                                           const std::vector<ds::Dataset*>& datasets);
+    CriaRelatorio criaRelatorio = nullptr;
+    int conjuntos = 1;
 
-// Creates the dialog of the table in row `linha` (0 to 9), owned by nobody, named after
-// kLinhasQuadros[linha].nomeDialogo; nullptr for a table whose dialog this build lacks.
-QDialog* criaDialogoQuadro(int linha);
+    // criaRelatorio, refusing fewer datasets than the report reads.
+    std::unique_ptr<ReportFrame> relatorio(ds::Dataset& cliente, ds::Dataset& logo,
+                                           const std::vector<ds::Dataset*>& datasets) const;
+};
+
+// The ten tables in the order of the table list.
+const std::vector<DescricaoQuadro>& Quadros();
+// The table `id` ("1" ... "9", "5.1"); nullptr for an unknown one.
+const DescricaoQuadro* ProcuraDescricao(const QString& id);
+// The frame particulars of table `id`, for its report's constructor.
+const FrameLayout& FrameDoQuadro(const char* id);
+
+// The report of a table over one dataset, and over its three parts (A, B, C).
+template <class Relatorio>
+std::unique_ptr<ReportFrame> relatorioUnico(ds::Dataset& cliente, ds::Dataset& logo,
+                                            const std::vector<ds::Dataset*>& d)
+{
+    return std::make_unique<Relatorio>(cliente, logo, *d[0]);
+}
+template <class Relatorio>
+std::unique_ptr<ReportFrame> relatorioPartes(ds::Dataset& cliente, ds::Dataset& logo,
+                                             const std::vector<ds::Dataset*>& d)
+{
+    return std::make_unique<Relatorio>(cliente, logo, *d[0], *d[1], *d[2]);
+}
+
+// Each table's description, defined in its own file.
+DescricaoQuadro DescricaoQuadro1();
+DescricaoQuadro DescricaoQuadro2();
+DescricaoQuadro DescricaoQuadro3();
+DescricaoQuadro DescricaoQuadro4();
+DescricaoQuadro DescricaoQuadro5();
+DescricaoQuadro DescricaoQuadro51();
+DescricaoQuadro DescricaoQuadro6();
+DescricaoQuadro DescricaoQuadro7();
+DescricaoQuadro DescricaoQuadro8();
+DescricaoQuadro DescricaoQuadro9();
+
+}  // namespace tables

@@ -1,6 +1,7 @@
 #pragma once
-// A table's report, frame and body, from the datasets its print run filled, written as the
-// preview's PDF export writes it. Used where there is no window (the dump harness).
+// A table's report, made by the same factory its dialog uses, from the datasets its print run
+// filled, written as the preview's PDF export writes it. Used where there is no window (the dump
+// harness).
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -20,8 +21,8 @@ struct ContextoRelatorio {
     QString versaoPlanilha;
 };
 
-// `datasets` in the order the table's dialog names them. False when the table has no report yet.
-bool GeraPdfQuadro(const QString& quadro, const std::vector<ds::Dataset*>& datasets, const ContextoRelatorio& c,
+// `datasets` in the order the table's dialog names them.
+void GeraPdfQuadro(const QString& quadro, const std::vector<ds::Dataset*>& datasets, const ContextoRelatorio& c,
                    const QString& arquivo);
 
 }  // namespace tables

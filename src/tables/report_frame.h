@@ -13,9 +13,8 @@ namespace ds { class Dataset; }
 
 namespace tables {
 
-enum class Quadro { Q1, Q2, Q3, Q4, Q5, Q51, Q6, Q7, Q8, Q9 };
-
-// What each table's frame says and where it departs from the common frame.
+// What a table's frame says and where it departs from the common frame (each table's
+// description gives its own).
 struct FrameLayout {
     QString anexo;                 // annex label, "Anexo I"
     QString titulo;                // the title label TITULO
@@ -23,7 +22,7 @@ struct FrameLayout {
     report::FontSpec fonteSubtitulo;
     bool linhaAntesSubtitulo = false;  // a rule between title and subtitle
     QString rodape;                // design text of ppLabelVersao
-    QString linhaRodape;           // a text line above ppLabelVersao (table 8)
+    QString linhaRodape;           // a text line above ppLabelVersao
     double blocoEsquerda = 18.8;   // title block: left edge and width (mm from the left margin)
     double blocoLargura = 241.6;
     double larguraTitulo = 0;      // the title's own width when narrower than the block
@@ -31,14 +30,12 @@ struct FrameLayout {
     bool cabecalhoDinamico = false;
     double alturaRodape = 13.2;
     double topoAnexo = 3.7;
-    bool retrato = false;          // A4 portrait (table 8)
+    bool retrato = false;          // A4 portrait
     double larguraNomeFixa = 0;    // the entity name in a fixed width instead of growing
 
     double blocoDireita() const { return blocoEsquerda + blocoLargura; }
     // The rule that closes the title block, under the title or the subtitle.
     double linhaFechamento() const;
-
-    static FrameLayout forQuadro(Quadro q);
 };
 
 class ReportFrame {

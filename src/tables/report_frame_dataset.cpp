@@ -3,6 +3,7 @@
 #include "dataset/dataset.h"
 #include "report/dataset_pipeline.h"
 #include "tables/quadro1_report.h"
+#include "tables/quadros.h"
 
 namespace tables {
 
@@ -16,17 +17,8 @@ ReportFrame::ReportFrame(const FrameLayout& layout, ds::Dataset& cliente, ds::Da
 }
 
 Quadro1Report::Quadro1Report(ds::Dataset& cliente, ds::Dataset& logo, ds::Dataset& cdsQ1)
-    : ReportFrame(FrameLayout::forQuadro(Quadro::Q1), cliente, logo, &cdsQ1) {
+    : ReportFrame(FrameDoQuadro("1"), cliente, logo, &cdsQ1) {
     buildBody();
-}
-
-void GeraPdfQuadro1(ds::Dataset& cdsQ1, ds::Dataset& cliente, ds::Dataset& logo, const QDate& inicio, const QDate& fim,
-                    int divisorUnidade, const QString& versaoPlanilha, const QString& arquivo) {
-    Quadro1Report rel(cliente, logo, cdsQ1);
-    rel.setPeriodo(inicio, fim);
-    rel.setUnidade(divisorUnidade);
-    rel.setVersao(versaoPlanilha);
-    imprimePdf(rel, arquivo);
 }
 
 }  // namespace tables

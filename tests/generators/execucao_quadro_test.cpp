@@ -320,6 +320,41 @@ TEST(PreparaExibicao, TakesTheYearAndTheTable2Option)
     }
 }
 
+// The layouts the registry states are what each generator gives its datasets: report tests
+// build their datasets from them, so a generator that changes its fields must change them too.
+TEST(QuadrosRegistrados, EachDatasetGetsTheLayoutTheRegistryStates)
+{
+    BaseDiario base;
+    DiarioQuadro1(base);
+    base.conecta();
+    Registro registro;
+    for (const QString& id : QuadrosRegistrados()) {
+        SCOPED_TRACE(id.toStdString());
+        const QuadroRegistrado& quadro = *ProcuraQuadro(id);
+        ASSERT_EQ(quadro.layouts.size(), size_t(quadro.datasets.size()));
+        DatasetsDoQuadro d = CriaDatasets(quadro);
+        PreparaExibicao(quadro);
+        ASSERT_EQ(ExecutaImpressao(quadro, d.ponteiros, {QDate(2013, 1, 1), QDate(2013, 3, 31), 1}, registro),
+                  ResultadoImpressao::Gerado);
+        for (size_t i = 0; i < d.ponteiros.size(); ++i) {
+            const ds::Dataset& cds = *d.ponteiros[i];
+            const Layout layout = quadro.layouts[i];
+            QStringList calculados;
+            for (int f = 0; f < cds.fieldCount(); ++f)
+                if (cds.field(f).isCalculated())
+                    calculados << cds.field(f).fieldName();
+            ASSERT_EQ(size_t(cds.fieldCount() - calculados.size()), layout.size()) << cds.name().toStdString();
+            for (size_t f = 0; f < layout.size(); ++f) {
+                const ds::Field& campo = cds.field(int(f));
+                EXPECT_EQ(campo.fieldName(), QString::fromUtf8(layout[f].nome)) << cds.name().toStdString();
+                EXPECT_EQ(campo.dataType(), layout[f].tipo) << campo.fieldName().toStdString();
+                EXPECT_EQ(campo.size(), layout[f].tamanho) << campo.fieldName().toStdString();
+                EXPECT_FALSE(campo.isCalculated()) << campo.fieldName().toStdString();
+            }
+        }
+    }
+}
+
 TEST(QuadrosRegistrados, UnknownTablesAreNotFound)
 {
     EXPECT_NE(ProcuraQuadro("1"), nullptr);

@@ -12,21 +12,11 @@
 #include "report/dataset_pipeline.h"
 #include "report/engine.h"
 #include "tables/quadro1_report.h"
+#include "tables/relatorios_pdf.h"
 
 using fixture::S;
 
 namespace {
-
-void layoutQuadro1(ds::Dataset& d) {
-    d.addFieldDef(S("QUADRO"), ds::FieldType::Integer);
-    d.addFieldDef(S("SEQ"), ds::FieldType::Integer);
-    d.addFieldDef(S("RECEITA"), ds::FieldType::String, 13);
-    d.addFieldDef(S("TITULO"), ds::FieldType::String, 255);
-    d.addFieldDef(S("PREV_INICIAL"), ds::FieldType::Float);
-    d.addFieldDef(S("PREV_ATUAL"), ds::FieldType::Float);
-    d.addFieldDef(S("ACUMULADO"), ds::FieldType::Float);
-    d.createDataset();
-}
 
 void linha(ds::Dataset& d, int quadro, int seq, const char* titulo, std::optional<double> ini, std::optional<double> atu,
            std::optional<double> acu) {
@@ -41,9 +31,10 @@ void linha(ds::Dataset& d, int quadro, int seq, const char* titulo, std::optiona
 }
 
 struct Datasets {
-    ds::Dataset cdsQ1{S("cdsQ1")}, cdsCliente{S("cdsCliente")}, cdsLogo{S("cdsLogo")};
+    fixture::ConjuntoImpressao q1{"1", 0, "QUADRO,SEQ,TITULO,PREV_INICIAL,PREV_ATUAL,ACUMULADO"};
+    ds::Dataset& cdsQ1 = q1.dataset();
+    ds::Dataset cdsCliente{S("cdsCliente")}, cdsLogo{S("cdsLogo")};
     Datasets() {
-        layoutQuadro1(cdsQ1);
         linha(cdsQ1, 1, 1, "A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS", {}, {}, {});
         linha(cdsQ1, 1, 2, "    PROPRIOS", 1500.0, 1520.5, -12.5);
         linha(cdsQ1, 1, 4, "           1112020000 - IPTU", 700.0, 705.0, 201234.56);
@@ -96,8 +87,10 @@ TEST(DatasetReport, DumpHarnessPdf) {
     Datasets d;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(S("q1.pdf"));
-    tables::GeraPdfQuadro1(d.cdsQ1, d.cdsCliente, d.cdsLogo, QDate(2013, 1, 1), QDate(2013, 6, 30), 1,
-                           S(" - Planilha - Versão 05.08.2013)"), pdf);
+    tables::GeraPdfQuadro(S("1"), {&d.cdsQ1},
+                          {d.cdsCliente, d.cdsLogo, QDate(2013, 1, 1), QDate(2013, 6, 30), 1,
+                           S(" - Planilha - Versão 05.08.2013)")},
+                          pdf);
     QProcess p;
     p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
     ASSERT_TRUE(p.waitForFinished(30000));

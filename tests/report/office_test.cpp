@@ -85,7 +85,8 @@ std::pair<int, int> find(const Grid& g, const QString& value) {
 
 struct Table1 : ::testing::Test {
     QTemporaryDir dir;
-    TablePipeline dados = fixture::quadro1(), cli = fixture::cliente(), logo = fixture::logo();
+    fixture::ConjuntoImpressao dados = fixture::quadro1();
+    TablePipeline cli = fixture::cliente(), logo = fixture::logo();
     tables::Quadro1Report rel{cli, logo, dados};
     Document doc;
     Table1() {

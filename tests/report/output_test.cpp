@@ -32,7 +32,8 @@ QString run(const QString& program, const QStringList& args) {
 
 struct Table1Output : ::testing::Test {
     QTemporaryDir dir;
-    TablePipeline dados = fixture::quadro1(), cli = fixture::cliente(), logo = fixture::logo();
+    fixture::ConjuntoImpressao dados = fixture::quadro1();
+    TablePipeline cli = fixture::cliente(), logo = fixture::logo();
     tables::Quadro1Report rel{cli, logo, dados};
     Table1Output() {
         rel.setPeriodo(QDate(2013, 1, 1), QDate(2013, 3, 31));

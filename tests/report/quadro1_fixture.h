@@ -1,29 +1,29 @@
 #pragma once
-// Rows of table 1 as its generator leaves them (LayoutQuadro1), and the entity record.
+// Rows of table 1 as its generator leaves them, and the entity record.
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
 #include "report/pipeline.h"
+#include "support/conjunto_impressao.h"
 
 namespace fixture {
 
 inline QString S(const char* s) { return QString::fromUtf8(s); }
 
-inline report::TablePipeline quadro1Vazio() {
-    return report::TablePipeline({S("QUADRO"), S("SEQ"), S("RECEITA"), S("TITULO"), S("PREV_INICIAL"),
-                                  S("PREV_ATUAL"), S("ACUMULADO")});
+inline ConjuntoImpressao quadro1Vazio() {
+    return ConjuntoImpressao("1", 0, "QUADRO,SEQ,RECEITA,TITULO,PREV_INICIAL,PREV_ATUAL,ACUMULADO");
 }
 
-inline void linha(report::TablePipeline& p, int quadro, int seq, const char* receita, const char* titulo, QVariant ini,
+inline void linha(ConjuntoImpressao& p, int quadro, int seq, const char* receita, const char* titulo, QVariant ini,
                   QVariant atu, QVariant acu) {
     p.addRow({quadro, seq, receita ? QVariant(S(receita)) : QVariant(), S(titulo), ini, atu, acu});
 }
 
 // Part 1 and part 2, headings, totals and a few revenue codes; `extraDetalhes` more rows in
 // line 4 to make part 1 as long as wanted.
-inline report::TablePipeline quadro1(int extraDetalhes = 0) {
-    report::TablePipeline p = quadro1Vazio();
+inline ConjuntoImpressao quadro1(int extraDetalhes = 0) {
+    ConjuntoImpressao p = quadro1Vazio();
     const QVariant nul;
     linha(p, 1, 1, nullptr, "A) RECEITAS TOTAIS DE IMPOSTOS E TRANSFERÊNCIAS", nul, nul, nul);
     linha(p, 1, 2, nullptr, "    PROPRIOS", 1500000.0, 1520000.0, 401234.56);

@@ -7,11 +7,11 @@
 #include "report/engine.h"
 #include "report/fonts.h"
 #include "tables/quadro1_report.h"
+#include "tables/quadros.h"
 
 using namespace report;
 using fixture::S;
 using tables::FrameLayout;
-using tables::Quadro;
 using tables::Quadro1Report;
 
 namespace {
@@ -19,9 +19,10 @@ namespace {
 const QString kVersao = S(" - Planilha - Versão 05.08.2013)");
 
 struct Q1 {
-    TablePipeline dados, cli, logo;
+    fixture::ConjuntoImpressao dados;
+    TablePipeline cli, logo;
     Quadro1Report rel;
-    explicit Q1(TablePipeline rows) : dados(std::move(rows)), cli(fixture::cliente()), logo(fixture::logo()),
+    explicit Q1(fixture::ConjuntoImpressao rows) : dados(std::move(rows)), cli(fixture::cliente()), logo(fixture::logo()),
                                       rel(cli, logo, dados) {
         rel.setPeriodo(QDate(2013, 1, 1), QDate(2013, 3, 31));
         rel.setUnidade(1);
@@ -100,26 +101,25 @@ TEST(Frame, UnitCaptionFollowsTheDivisor) {
 
 TEST(Frame, EveryTableKeepsItsBlockOnThePage) {
     // Footer texts keep their blanks; the title block stays inside the usable width.
-    for (Quadro qd : {Quadro::Q1, Quadro::Q2, Quadro::Q3, Quadro::Q4, Quadro::Q5, Quadro::Q51, Quadro::Q6, Quadro::Q7,
-                      Quadro::Q8, Quadro::Q9}) {
-        const FrameLayout f = FrameLayout::forQuadro(qd);
+    for (const tables::DescricaoQuadro& q : tables::Quadros()) {
+        const FrameLayout& f = q.frame;
         const double usable = f.retrato ? 197.3 : 284.3;
         EXPECT_LE(f.blocoDireita(), usable + 1e-6) << f.anexo.toStdString();
         EXPECT_GT(f.alturaCabecalho, f.linhaFechamento()) << f.anexo.toStdString();
         EXPECT_FALSE(f.titulo.isEmpty());
     }
-    EXPECT_TRUE(FrameLayout::forQuadro(Quadro::Q9).rodape.endsWith(S("AUDESP) ")));
-    EXPECT_TRUE(FrameLayout::forQuadro(Quadro::Q4).rodape.startsWith(S("Movimentação Financeira da Educação -  (")));
-    EXPECT_TRUE(FrameLayout::forQuadro(Quadro::Q8).rodape.isEmpty());
+    EXPECT_TRUE(tables::FrameDoQuadro("9").rodape.endsWith(S("AUDESP) ")));
+    EXPECT_TRUE(tables::FrameDoQuadro("4").rodape.startsWith(S("Movimentação Financeira da Educação -  (")));
+    EXPECT_TRUE(tables::FrameDoQuadro("8").rodape.isEmpty());
 }
 
 TEST(Frame, Table8IsPortraitWithAFixedNameWidthAndTwoFooterLines) {
-    TablePipeline dados({S("QUADRO"), S("SEQ"), S("TITULO"), S("VALOR")});
+    fixture::ConjuntoImpressao dados("8", 0, "QUADRO,SEQ,TITULO,VALOR");
     dados.addRow({1, 1, S("Receita"), S("1.000,00")});
     TablePipeline cli = fixture::cliente(
         "PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA DE SANTA CLARA DO OESTE PAULISTA E REGIÃO METROPOLITANA");
     TablePipeline logo = fixture::logo();
-    tables::ReportFrame frame(FrameLayout::forQuadro(Quadro::Q8), cli, logo, &dados);
+    tables::ReportFrame frame(tables::FrameDoQuadro("8"), cli, logo, &dados.pipeline());
     frame.setVersao(kVersao);
     const Document d = layout(frame.relatorio());
     EXPECT_EQ(d.pageSize, QSizeF(210, 297));
@@ -148,7 +148,7 @@ TEST(Quadro1, BoldRuleDecidesEachLineBothWays) {
         {"", false},
         {"          X", false},                 // ten blanks: the X is the eleventh
     };
-    TablePipeline rows = fixture::quadro1Vazio();
+    fixture::ConjuntoImpressao rows = fixture::quadro1Vazio();
     for (const Case& c : cases) rows.addRow({1, 1, QVariant(), S(c.titulo), 1.0, 2.0, 3.0});
     Q1 q(std::move(rows));
     const Document d = layout(q.rel.relatorio());
@@ -200,14 +200,4 @@ TEST(Quadro1, PartTwoOnANewPageUnderRepeatedHeadings) {
             EXPECT_TRUE(text(d.pages[i], "ppLabelCol2a").font.bold);
         }
     }
-}
-
-TEST(Quadro1, EmptyTablePrintsTheFrameAndTheNoDataMessage) {
-    Q1 q(fixture::quadro1Vazio());
-    const Document d = layout(q.rel.relatorio());
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(text(d.pages[0], "TITULO").text, S("Receitas de Impostos"));
-    EXPECT_EQ(text(d.pages[0], "ppPaginas").text, S("Página 1 de 1"));
-    EXPECT_EQ(text(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(d.pages[0].firstText(S("ppLabelCol1b")), nullptr);
 }

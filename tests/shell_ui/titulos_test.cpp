@@ -30,7 +30,7 @@
 #include "shell/ui/parametros_dialog.h"
 #include "shell/ui/principal_ens2013.h"
 #include "support/temp_year_db.h"
-#include "tables/dialogos_quadros.h"
+#include "tables/dialogo_quadro.h"
 #include "tables/lista_quadros.h"
 
 namespace {
@@ -171,7 +171,7 @@ TEST_F(Titulos, EveryWindowShowsExactlyItsCaption)
         {"Parâmetros", [] { return new TfrmParamentros; }},
         {"Consulta Contas do Plano de Contas", [] { return new TFrmConsultaContas; }},
         {"Package Information", [] { return new TForm1; }},
-        {"QUADRO 1", [] { return new TFrmQuadro(DescricaoFrmQuadro1()); }},
+        {"QUADRO 1", [] { return new TFrmQuadro(tables::Quadros()[0]); }},
         {"Report", [] {
              report::Document doc;
              doc.pages.emplace_back();

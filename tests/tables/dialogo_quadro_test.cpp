@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "dataset/dataset.h"
+#include "dialogos_fixture.h"
 #include "generators/ensino_q1.h"
 #include "platform/message_service.h"
 #include "report/page_model.h"
@@ -64,24 +65,15 @@ struct Mensagens {
     platform::MessageService::Handler anterior;
 };
 
-class DialogoQuadro1 : public ::testing::Test {
+class DialogoQuadro1 : public DialogosQuadros {
 protected:
     void SetUp() override
     {
+        DialogosQuadros::SetUp();
         // IPTU: forecast 1000.00 and 2500.00 collected, the last entry on 15/03/2013.
         db.journal(JournalRow{.datae = QDate(2013, 1, 10), .balco = "521110101", .codre = "11120200", .debit = 1000.00});
         db.journal(JournalRow{.datae = QDate(2013, 3, 15), .balco = "621200000", .codre = "11120200", .credi = 2500.00});
         db.rectab("1112.02.00.00", "Imposto Predial e Territorial Urbano", QStringLiteral("antigo"));
-        VersaoPlanilha = QStringLiteral(" - Planilha - Versão 05.08.2013)");
-        TFrmQuadro::setDestinoRelatorio(
-            [this](tables::ReportFrame& r) { documentos.push_back(report::layout(r.relatorio())); });
-    }
-    void TearDown() override
-    {
-        dialogo.reset();
-        TFrmQuadro::setDestinoRelatorio({});
-        dm = nullptr;
-        modulo.reset();
     }
 
     TFrmQuadro& abre(int esperaPorTrava = kEsperaPorTravaSegundos)
@@ -111,10 +103,6 @@ protected:
         return std::get<QString>(v).trimmed();
     }
 
-    TempYearDb db;
-    std::unique_ptr<Tdm> modulo;
-    std::unique_ptr<TFrmQuadro> dialogo;
-    std::vector<report::Document> documentos;
 };
 
 TEST_F(DialogoQuadro1, TheFirstRowOfTheListOpensTable1sDialog)

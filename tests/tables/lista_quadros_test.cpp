@@ -13,7 +13,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "generators/execucao_quadro.h"
+#include "platform/app_error.h"
 #include "platform/message_service.h"
+#include "tables/dialogo_quadro.h"
 #include "tables/lista_quadros.h"
 #include "tables/quadros.h"
 
@@ -70,7 +73,7 @@ TEST(ListaQuadros, ARowOpensItsDialogByPositionAndStaysTicked)
     lista.setFabricaDialogo([&](int i) {
         pedidas.push_back(i);
         auto* d = new QDialog;
-        d->setObjectName(QString::fromLatin1(kLinhasQuadros[size_t(i)].nomeDialogo));
+        d->setObjectName(tables::Quadros()[size_t(i)].dialogo.nome);
         return d;
     });
     // Each modal dialog is answered as soon as it shows.
@@ -104,14 +107,33 @@ TEST(ListaQuadros, AClickWithoutSelectedRowDoesNothing)
     EXPECT_EQ(pedidas, 0);
 }
 
-TEST(ListaQuadros, ATableThisBuildLacksIsToldRatherThanOpened)
+// The list and the print run know the same tables in the same order, and each report reads
+// no more datasets than the print run fills for it: a description without its run would leave a
+// row whose dialog cannot open, or a report reading past its datasets.
+TEST(ListaQuadros, EveryRowHasItsPrintRun)
 {
-    TFrmImprime lista;
-    lista.setFabricaDialogo([](int) { return nullptr; });
-    platform::MessageRecorder mensagens;
-    clica(lista, 9);
-    ASSERT_EQ(mensagens.messages().size(), 1u);
-    EXPECT_TRUE(mensagens.texts().front().contains("QUADRO 9"));
+    const auto& quadros = tables::Quadros();
+    ASSERT_EQ(quadros.size(), size_t(TFrmImprime().ListView1->topLevelItemCount()));
+    ASSERT_EQ(QuadrosRegistrados().size(), qsizetype(quadros.size()));
+    for (size_t i = 0; i < quadros.size(); ++i) {
+        EXPECT_EQ(quadros[i].id, QuadrosRegistrados()[qsizetype(i)]);
+        const QuadroRegistrado* execucao = ProcuraQuadro(quadros[i].id);
+        ASSERT_NE(execucao, nullptr) << quadros[i].id.toStdString();
+        EXPECT_EQ(qsizetype(quadros[i].conjuntos), execucao->datasets.size()) << quadros[i].id.toStdString();
+    }
+}
+
+// A description whose id the print run does not know is refused as an unknown table.
+TEST(ListaQuadros, ADialogWithoutPrintRunIsRefusedAsAnUnknownTable)
+{
+    tables::DescricaoQuadro descricao = tables::Quadros().front();
+    descricao.id = "10";
+    try {
+        TFrmQuadro dialogo(descricao);
+        ADD_FAILURE() << "the dialog opened";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.message(), "Quadro desconhecido: 10");
+    }
 }
 
 TEST(ListaQuadros, TheLinkPointsAtTheCourtsWorksheet)

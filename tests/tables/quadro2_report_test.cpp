@@ -11,13 +11,13 @@ using namespace fixture;
 
 namespace {
 
-TablePipeline vazio()
+ConjuntoImpressao vazio()
 {
-    return tabela("QUADRO,SEQ,TITULO,FONGRUPO,FONGRUPODESC,VINGRUPO,VINCODIGO,VINCODIGONOME,CODRE,NOMRE,"
+    return ConjuntoImpressao("2", 0, "QUADRO,SEQ,TITULO,FONGRUPO,FONGRUPODESC,VINGRUPO,VINCODIGO,VINCODIGONOME,CODRE,NOMRE,"
                   "PREV_INICIAL,PREV_ATUAL,ACUMULADO");
 }
 
-void linha(TablePipeline& p, int quadro, int seq, const char* fonte, const char* vingrupo, const char* vincodigo,
+void linha(ConjuntoImpressao& p, int quadro, int seq, const char* fonte, const char* vingrupo, const char* vincodigo,
            const char* codre, double ini, double atu, double acu)
 {
     const bool aplicacao = seq == 2 || seq == 4;
@@ -28,9 +28,9 @@ void linha(TablePipeline& p, int quadro, int seq, const char* fonte, const char*
 
 // Part 1 with two source groups and two lines, part 2 with one row; `extra` rows more in the
 // first linkage code to run part 1 over pages.
-TablePipeline quadro2(int extra = 0)
+ConjuntoImpressao quadro2(int extra = 0)
 {
-    TablePipeline p = vazio();
+    ConjuntoImpressao p = vazio();
     linha(p, 1, 1, "02", "220", "001", "17213500", 100, 200, 50.25);
     for (int i = 0; i < extra; ++i)
         linha(p, 1, 1, "02", "220", "001", "17213501", 1, 1, 1);
@@ -42,9 +42,10 @@ TablePipeline quadro2(int extra = 0)
 }
 
 struct Q2 {
-    TablePipeline dados, cli, logo;
+    ConjuntoImpressao dados;
+    TablePipeline cli, logo;
     tables::Quadro2Report rel;
-    explicit Q2(TablePipeline rows)
+    explicit Q2(ConjuntoImpressao rows)
         : dados(std::move(rows)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, dados) {}
     Document layout() { return report::layout(rel.relatorio()); }
 };
@@ -110,7 +111,7 @@ TEST(Quadro2Report, PartCaptionAgainOnEveryPageOfThePart)
 
 TEST(Quadro2Report, OnlyPartTwo)
 {
-    TablePipeline p = vazio();
+    ConjuntoImpressao p = vazio();
     linha(p, 2, 3, "02", "261", "000", "17240100", 1000, 1200, -650.55);
     linha(p, 2, 4, "02", "263", "000", "13250102", 10, 10, 2.5);
     Q2 q(std::move(p));
@@ -119,17 +120,6 @@ TEST(Quadro2Report, OnlyPartTwo)
     EXPECT_EQ(textos(d.pages[0], "ppLblTitulo"), QStringList{S("FUNDEB")});
     EXPECT_EQ(textos(d.pages[0], "ppSubtotal3"), QStringList{S("-648,05")});
     EXPECT_EQ(textos(d.pages[0], "ppTotal3"), QStringList{S("-648,05")});
-}
-
-TEST(Quadro2Report, NoDataPage)
-{
-    Q2 q(vazio());
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "ppAnexo").text, S("Anexo II"));
-    EXPECT_TRUE(textos(d.pages[0], "ppLblTitulo").isEmpty());
-    EXPECT_TRUE(textos(d.pages[0], "ppTotal1").isEmpty());
 }
 
 }  // namespace

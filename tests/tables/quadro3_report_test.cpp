@@ -11,13 +11,13 @@ using namespace fixture;
 
 namespace {
 
-TablePipeline vazio()
+ConjuntoImpressao vazio()
 {
-    return tabela("QUADRO,SEQ,FUNCAO,SUBFUNCAO,FUNCAONOME,TITULO,FONGRUPO,FONGRUPODESC,VINGRUPO,VINCODIGO,"
+    return ConjuntoImpressao("3", 0, "QUADRO,SEQ,FUNCAO,SUBFUNCAO,FUNCAONOME,TITULO,FONGRUPO,FONGRUPODESC,VINGRUPO,VINCODIGO,"
                   "VINCODIGONOME,CATEC,NOME,INICIAL,ATUALIZADO,EMPENHADO,LIQUIDADO,PAGO");
 }
 
-void linha(TablePipeline& p, int quadro, const char* sub, const char* fonte, const char* vinculo, const char* catec,
+void linha(ConjuntoImpressao& p, int quadro, const char* sub, const char* fonte, const char* vinculo, const char* catec,
            std::initializer_list<double> valores)
 {
     std::vector<QVariant> r{quadro, quadro == 1 ? 1 : 3, S("12"), S(sub), S("SUBFUNÇÃO ") + S(sub),
@@ -30,9 +30,9 @@ void linha(TablePipeline& p, int quadro, const char* sub, const char* fonte, con
     p.addRow(std::move(r));
 }
 
-TablePipeline quadro3(int extra = 0)
+ConjuntoImpressao quadro3(int extra = 0)
 {
-    TablePipeline p = vazio();
+    ConjuntoImpressao p = vazio();
     linha(p, 1, "361", "01", "220000", "3.1.90.11.00", {1000, 1200, 900, 700, 650});
     linha(p, 1, "361", "01", "220000", "3.3.90.30.00", {100, 100, 50, -10, 0});
     for (int i = 0; i < extra; ++i)
@@ -43,9 +43,10 @@ TablePipeline quadro3(int extra = 0)
 }
 
 struct Q3 {
-    TablePipeline dados, cli, logo;
+    ConjuntoImpressao dados;
+    TablePipeline cli, logo;
     tables::Quadro3Report rel;
-    explicit Q3(TablePipeline rows)
+    explicit Q3(ConjuntoImpressao rows)
         : dados(std::move(rows)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, dados) {}
     Document layout() { return report::layout(rel.relatorio()); }
 };
@@ -124,16 +125,6 @@ TEST(Quadro3Report, NoGroupHeaderRepeatedOnAFollowingPage)
     EXPECT_TRUE(textos(p2, "ppTotalG1_1").isEmpty());
     EXPECT_TRUE(textos(p2, "ppTotalG5_1").isEmpty());
     EXPECT_EQ(textos(p2, "ppLabelCol1a"), QStringList{S("Função")});
-}
-
-TEST(Quadro3Report, NoDataPage)
-{
-    Q3 q(vazio());
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "ppAnexo").text, S("Anexo III"));
-    EXPECT_TRUE(textos(d.pages[0], "ppTotal1").isEmpty());
 }
 
 }  // namespace

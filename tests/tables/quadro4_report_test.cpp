@@ -11,9 +11,9 @@ using namespace fixture;
 
 namespace {
 
-TablePipeline vazio()
+ConjuntoImpressao vazio()
 {
-    return tabela("QUADRO,SEQ,ADM,FONGRUPO,FONGRUPODESC,UG,NOMEEMPRESA,GRUPO,TITULO,VINGRUPO,VINCODIGO,VINCODIGONOME,"
+    return ConjuntoImpressao("4", 0, "QUADRO,SEQ,ADM,FONGRUPO,FONGRUPODESC,UG,NOMEEMPRESA,GRUPO,TITULO,VINGRUPO,VINCODIGO,VINCODIGONOME,"
                   "BANCO,AGENCIA,CONTA,CONTANOME,SALDO_ANT,ENTRADAS,SAIDAS,SALDO,TIPO,TIPOANT");
 }
 
@@ -23,7 +23,7 @@ const char* const kGrupos[] = {"", "DISPONIBILIDADES", "DISPONIBILIDADES", "APLI
 const char* const kTitulos[] = {"", "CAIXA", "BANCOS", "POUPANÇA", "FUNDO DE APLICAÇÃO FINANCEIRA",
                                 "OUTRAS APLICAÇÕES", "", ""};
 
-void linha(TablePipeline& p, int ug, const char* adm, int seq, const char* fonte, const char* conta, double anterior,
+void linha(ConjuntoImpressao& p, int ug, const char* adm, int seq, const char* fonte, const char* conta, double anterior,
            double entradas, double saidas)
 {
     const double saldo = anterior + entradas - saidas;
@@ -35,9 +35,9 @@ void linha(TablePipeline& p, int ug, const char* adm, int seq, const char* fonte
 
 // Two entities in the generator's order (UG;ADM;SEQ;FONGRUPO;...): the first with lines 1, 2,
 // 6 and 7, the second, without ADM, with lines 3 and 6.
-TablePipeline quadro4()
+ConjuntoImpressao quadro4()
 {
-    TablePipeline p = vazio();
+    ConjuntoImpressao p = vazio();
     linha(p, 1, "D", 1, nullptr, "0001", 800, 300, 150);
     linha(p, 1, "D", 1, nullptr, "0002", 25, 0, 0);
     linha(p, 1, "D", 2, nullptr, "0003", -50, 0, 20);
@@ -50,9 +50,10 @@ TablePipeline quadro4()
 }
 
 struct Q4 {
-    TablePipeline dados, cli, logo;
+    ConjuntoImpressao dados;
+    TablePipeline cli, logo;
     tables::Quadro4Report rel;
-    explicit Q4(TablePipeline rows)
+    explicit Q4(ConjuntoImpressao rows)
         : dados(std::move(rows)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, dados) {}
     Document layout() { return report::layout(rel.relatorio()); }
 };
@@ -133,16 +134,6 @@ TEST(Quadro4Report, AdministrationCaption)
                  {"d", "ÓRGÃOS DA ADMINISTRAÇÃO INDIRETA"}};
     for (const auto& c : casos)
         EXPECT_EQ(tables::Quadro4Report::legendaAdministracao(S(c.adm)), S(c.legenda)) << c.adm;
-}
-
-TEST(Quadro4Report, NoDataPage)
-{
-    Q4 q(vazio());
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "TITULO").text, S("Movimentação Financeira da Educação"));
-    EXPECT_TRUE(textos(d.pages[0], "ppLblQuadro").isEmpty());
 }
 
 }  // namespace

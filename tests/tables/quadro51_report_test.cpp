@@ -11,9 +11,9 @@ using namespace fixture;
 
 namespace {
 
-TablePipeline parteA(int extras = 0)
+ConjuntoImpressao parteA(int extras = 0)
 {
-    TablePipeline p = valores();
+    ConjuntoImpressao p = valores(0);
     p.addRow({1, S("SALDO REMANESCENTE DE EXERCÍCIOS ANTERIORES"), 1000.0});
     p.addRow({2, S("RECEITA DE APLICAÇÕES FINANCEIRAS NO EXERCÍCIO"), 25.5});
     for (int i = 0; i < extras; ++i)
@@ -24,9 +24,9 @@ TablePipeline parteA(int extras = 0)
 
 // Part B's rows as appended; the percentages empty, as when part A's total is zero; the
 // empty SUBGRUPOs are empty texts.
-TablePipeline parteB()
+ConjuntoImpressao parteB()
 {
-    TablePipeline p = despesas();
+    ConjuntoImpressao p = despesas("5.1");
     const char* const aplicacao = "APLICAÇÃO NO EXERCÍCIO";
     const char* const aposentadoria = "(-) Desp.c/ Aposent. (3.1.90.01.00)";
     const char* const pensoes = "(-) Desp.c/ Pensões (3.1.90.03.00)";
@@ -46,17 +46,18 @@ TablePipeline parteB()
     return p;
 }
 
-TablePipeline parteC()
+ConjuntoImpressao parteC()
 {
-    TablePipeline p = valores();
+    ConjuntoImpressao p = valores(2);
     p.addRow({1, S("SALDO PENDENTE DE APLICAÇÃO"), -74.5});
     return p;
 }
 
 struct Q51 {
-    TablePipeline a, b, c, cli, logo;
+    ConjuntoImpressao a, b, c;
+    TablePipeline cli, logo;
     tables::Quadro51Report rel;
-    explicit Q51(TablePipeline pa = parteA(), TablePipeline pb = parteB())
+    explicit Q51(ConjuntoImpressao pa = parteA(), ConjuntoImpressao pb = parteB())
         : a(std::move(pa)), b(std::move(pb)), c(parteC()), cli(cliente()), logo(fixture::logo()), rel(cli, logo, a, b, c)
     {
     }

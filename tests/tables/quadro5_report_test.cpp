@@ -15,9 +15,9 @@ const char* const kAplicacoes = "APLICAÇÕES MÍNIMAS OBRIGATÓRIAS";
 
 // Part A as the generator leaves it: its TOTAL sums the unrounded amounts, so it is a cent
 // above the sum of the two rounded rows. `extras` more receipt rows make it taller.
-TablePipeline parteA(int extras = 0, bool aplicacoesPrimeiro = false)
+ConjuntoImpressao parteA(int extras = 0, bool aplicacoesPrimeiro = false)
 {
-    TablePipeline p = receitas();
+    ConjuntoImpressao p = receitas("5");
     auto aplicacoes = [&] {
         receita(p, 4, kAplicacoes, "APLICAÇÕES", "TOTAL", 150.01, 100.01);
         receita(p, 5, kAplicacoes, "APLICAÇÕES", "MAGISTÉRIO (60%)", 90.01, 60.01);
@@ -33,9 +33,9 @@ TablePipeline parteA(int extras = 0, bool aplicacoesPrimeiro = false)
     return p;
 }
 
-TablePipeline parteB(int extras = 0)
+ConjuntoImpressao parteB(int extras = 0)
 {
-    TablePipeline p = colunas();
+    ConjuntoImpressao p = colunas("5");
     coluna(p, 1, "RETENÇÕES AO FUNDEB", "Prev. Atualizada", "Retido até Período", 400.00, 96.00);
     coluna(p, 2, "APURAÇÃO DO RESULTADO DO FUNDEB ATÉ O PERÍODO", "Transferências Recebidas", "Retenções", 80.00,
            96.00);
@@ -48,9 +48,9 @@ TablePipeline parteB(int extras = 0)
 
 // Part C in the generator's order; the net rows fall below zero; EMPENHADO_PER of row 2 is
 // left empty as for a zero base; the blank SUBGRUPOs are null, empty and blanks.
-TablePipeline parteC()
+ConjuntoImpressao parteC()
 {
-    TablePipeline p = despesas();
+    ConjuntoImpressao p = despesas("5");
     const char* const liquidas = "DESPESAS LÍQUIDAS";
     const char* const exercicio =
         "DESPESAS LÍQUIDAS - PERCENTUAL DE APLICAÇÃO CONSIDERADAS SOMENTE AS RECEITAS DO EXERCÍCIO";
@@ -71,9 +71,10 @@ TablePipeline parteC()
 }
 
 struct Q5 {
-    TablePipeline a, b, c, cli, logo;
+    ConjuntoImpressao a, b, c;
+    TablePipeline cli, logo;
     tables::Quadro5Report rel;
-    Q5(TablePipeline pa, TablePipeline pb, TablePipeline pc)
+    Q5(ConjuntoImpressao pa, ConjuntoImpressao pb, ConjuntoImpressao pc)
         : a(std::move(pa)), b(std::move(pb)), c(std::move(pc)), cli(cliente()), logo(fixture::logo()),
           rel(cli, logo, a, b, c)
     {

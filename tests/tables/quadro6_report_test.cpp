@@ -17,9 +17,9 @@ const char* const kLiquidas = "DESPESAS LÍQUIDAS";
 const char* const kRetido = "FUNDEB RETIDO E NÃO APLICADO NO RETORNO";
 
 // Part A with a retention of -20.00 on receipts of 180.00 collected.
-TablePipeline parteA()
+ConjuntoImpressao parteA()
 {
-    TablePipeline p = receitas();
+    ConjuntoImpressao p = receitas("6");
     receita(p, 1, "RECEITAS DE IMPOSTOS", "RECEITAS", "Próprios", 100.0, 90.0);
     receita(p, 2, "RECEITAS DE IMPOSTOS", "RECEITAS", "Transferências da União", 60.0, 50.0);
     receita(p, 2, "RECEITAS DE IMPOSTOS", "RECEITAS", "Transferências do Estado", 50.0, 40.0);
@@ -27,9 +27,9 @@ TablePipeline parteA()
     return p;
 }
 
-TablePipeline parteB()
+ConjuntoImpressao parteB()
 {
-    TablePipeline p = colunas();
+    ConjuntoImpressao p = colunas("6");
     coluna(p, 1, "APLICAÇÃO MÍNIMA CONSTITUCIONAL", "Prev. Atualizada (no Exer)", "Até Período (Arrec.)", 52.5, 45.0);
     return p;
 }
@@ -40,21 +40,21 @@ std::array<QVariant, 8> etapas(QVariant dotacao, QVariant dotacaoPer, double val
     return {dotacao, dotacaoPer, valor, per, valor, per, valor, per};
 }
 
-void totais(TablePipeline& p)
+void totais(ConjuntoImpressao& p)
 {
     despesa(p, 6, 2, kTotais, "TOTAL", "EDUCAÇÃO INFANTIL", etapas(30.0, 14.29, 20.0, 11.11));
     despesa(p, 6, 1, kTotais, "TOTAL", "ENSINO FUNDAMENTAL", etapas(40.0, 19.05, 30.0, 16.67));
     despesa(p, 6, 3, kTotais, "TOTAL", "RETENÇÃO AO FUNDEB", etapas(40.0, 19.05, 20.0, 11.11));
 }
 
-void deducoes(TablePipeline& p)
+void deducoes(ConjuntoImpressao& p)
 {
     despesa(p, 6, 20, kDeducoes, "ENSINO INFANTIL", "(-) Ganhos de Aplicações Financeiras", etapas(nulo, nulo, 1.0, 0.56));
     despesa(p, 6, 10, kDeducoes, "ENSINO FUNDAMENTAL", "(-) Ganhos de Aplicações Financeiras", etapas(nulo, nulo, 2.0, 1.11));
     despesa(p, 6, 25, kDeducoes, kRetido, kRetido, etapas(nulo, nulo, 4.0, 2.22));
 }
 
-void liquidas(TablePipeline& p)
+void liquidas(ConjuntoImpressao& p)
 {
     despesa(p, 6, 31, kLiquidas, "TOTAL", "EDUCAÇÃO INFANTIL", etapas(nulo, nulo, 19.0, 10.56));
     despesa(p, 6, 30, kLiquidas, "TOTAL", "ENSINO FUNDAMENTAL", etapas(nulo, nulo, 28.0, 15.56));
@@ -62,9 +62,9 @@ void liquidas(TablePipeline& p)
 }
 
 // Part C's nine rows in the generator's order.
-TablePipeline parteC()
+ConjuntoImpressao parteC()
 {
-    TablePipeline p = despesas();
+    ConjuntoImpressao p = despesas("6");
     totais(p);
     deducoes(p);
     liquidas(p);
@@ -72,9 +72,10 @@ TablePipeline parteC()
 }
 
 struct Q6 {
-    TablePipeline a, b, c, cli, logo;
+    ConjuntoImpressao a, b, c;
+    TablePipeline cli, logo;
     tables::Quadro6Report rel;
-    explicit Q6(TablePipeline pc = parteC(), TablePipeline pa = parteA())
+    explicit Q6(ConjuntoImpressao pc = parteC(), ConjuntoImpressao pa = parteA())
         : a(std::move(pa)), b(parteB()), c(std::move(pc)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, a, b, c)
     {
     }
@@ -106,7 +107,7 @@ TEST(Quadro6Report, ReceiptsWithoutSignAndTheirSums)
 // Net receipts below zero print their sum without the sign too.
 TEST(Quadro6Report, NegativeNetReceiptsPrintWithoutSign)
 {
-    TablePipeline a = receitas();
+    ConjuntoImpressao a = receitas("6");
     receita(a, 1, "RECEITAS DE IMPOSTOS", "RECEITAS", "Próprios", 10.0, 5.0);
     receita(a, 2, "RECEITAS DE IMPOSTOS", "RETENÇÃO", "Retenções ao FUNDEB", -40.0, -20.0);
     Q6 q(parteC(), std::move(a));
@@ -167,16 +168,16 @@ TEST(Quadro6Report, AppropriationColumnsHoldUntilTheNextGroupHeader)
     const char* const outros = "OUTROS GASTOS";
     struct Caso {
         const char* nome;
-        std::function<void(TablePipeline&)> linhas;
+        std::function<void(ConjuntoImpressao&)> linhas;
         QMap<QString, int> dotacoes;  // DOTACAO texts (rows and sums) under each group
     };
     const Caso casos[] = {
-        {"in the generator's order", [](TablePipeline& p) { totais(p); deducoes(p); liquidas(p); },
+        {"in the generator's order", [](ConjuntoImpressao& p) { totais(p); deducoes(p); liquidas(p); },
          {{S(kTotais), 4}, {S(kDeducoes), 0}, {S(kLiquidas), 0}}},
-        {"totals after the deductions", [](TablePipeline& p) { deducoes(p); totais(p); },
+        {"totals after the deductions", [](ConjuntoImpressao& p) { deducoes(p); totais(p); },
          {{S(kDeducoes), 0}, {S(kTotais), 4}}},
         {"another group with sub-groups after the net expenses",
-         [outros](TablePipeline& p) {
+         [outros](ConjuntoImpressao& p) {
              liquidas(p);
              despesa(p, 6, 50, outros, "A", "um", etapas(5.0, 1.0, 1.0, 1.0));
              despesa(p, 6, 51, outros, "B", "dois", etapas(6.0, 1.0, 1.0, 1.0));
@@ -185,7 +186,7 @@ TEST(Quadro6Report, AppropriationColumnsHoldUntilTheNextGroupHeader)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        TablePipeline linhas = despesas();
+        ConjuntoImpressao linhas = despesas("6");
         c.linhas(linhas);
         Q6 q(std::move(linhas));
         const Page p = q.layout().pages.at(0);

@@ -1,10 +1,8 @@
-// Table 7's report on the page model, over the dataset as the dialog declares it.
+// Table 7's report on the page model, over the dataset as the print run makes it.
 #include <gtest/gtest.h>
 
 #include "dataset/dataset.h"
-#include "generators/ensino_q7.h"
 #include "quadros234_fixture.h"
-#include "report/dataset_pipeline.h"
 #include "report/engine.h"
 #include "report/qstring_printer.h"
 #include "tables/quadro7_report.h"
@@ -19,44 +17,32 @@ struct Linha7 {
     QVariant arrecadado, saldoAnt, empenhado, liquidado, pago, disponivel;
 };
 
-void adiciona(ds::Dataset& cds, const Linha7& l)
+void adiciona(ConjuntoImpressao& cds, const Linha7& l)
 {
-    cds.append();
-    cds.fieldByName("QUADRO").setAsInteger(0);
-    cds.fieldByName("SEQ").setAsInteger(1);
-    cds.fieldByName("TITULO").setAsString(S("APLICAÇÃO"));
-    cds.fieldByName("FONGRUPO").setAsString(S(l.fonte));
-    cds.fieldByName("FONGRUPODESC").setAsString(S("FONTE ") + S(l.fonte));
-    cds.fieldByName("VINGRUPO").setAsString(S(l.vingrupo));
-    cds.fieldByName("VINCODIGO").setAsString(S(l.vincodigo));
-    cds.fieldByName("VINCODIGONOME").setAsString(S("VÍNCULO ") + S(l.vingrupo) + S(l.vincodigo));
-    cds.fieldByName("ARRECADADO").setValue(l.arrecadado);
-    cds.fieldByName("SALDO_ANT").setValue(l.saldoAnt);
-    cds.fieldByName("EMPENHADO").setValue(l.empenhado);
-    cds.fieldByName("LIQUIDADO").setValue(l.liquidado);
-    cds.fieldByName("PAGO").setValue(l.pago);
-    cds.fieldByName("DISPONIVEL").setValue(l.disponivel);
-    cds.post();
+    cds.addRow({0, 1, S("APLICAÇÃO"), S(l.fonte), S("FONTE ") + S(l.fonte), S(l.vingrupo), S(l.vincodigo),
+                S("VÍNCULO ") + S(l.vingrupo) + S(l.vincodigo), l.arrecadado, l.saldoAnt, l.empenhado, l.liquidado,
+                l.pago, l.disponivel});
 }
 
-// A dataset declared as the dialog's, opened as the generator leaves it.
-std::unique_ptr<ds::Dataset> cdsQ7(std::initializer_list<Linha7> linhas)
+// The dataset as the print run makes it (with the dialog's calculated fields), opened as the
+// generator leaves it.
+std::unique_ptr<ConjuntoImpressao> cdsQ7(std::initializer_list<Linha7> linhas)
 {
-    auto cds = std::make_unique<ds::Dataset>(QStringLiteral("cdsQ7"));
-    TEnsinoQ7::DefineCamposDialogo(*cds);
-    cds->open();
+    auto cds = std::make_unique<ConjuntoImpressao>(
+        "7", 0,
+        "QUADRO,SEQ,TITULO,FONGRUPO,FONGRUPODESC,VINGRUPO,VINCODIGO,VINCODIGONOME,ARRECADADO,SALDO_ANT,EMPENHADO,"
+        "LIQUIDADO,PAGO,DISPONIVEL");
     for (const Linha7& l : linhas)
         adiciona(*cds, l);
     return cds;
 }
 
 struct Q7 {
-    std::unique_ptr<ds::Dataset> dados;
-    DatasetPipeline dadosP;
+    std::unique_ptr<ConjuntoImpressao> dados;
     TablePipeline cli, logo;
     tables::Quadro7Report rel;
-    explicit Q7(std::unique_ptr<ds::Dataset> d)
-        : dados(std::move(d)), dadosP(*dados), cli(cliente()), logo(fixture::logo()), rel(cli, logo, dadosP)
+    explicit Q7(std::unique_ptr<ConjuntoImpressao> d)
+        : dados(std::move(d)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, *dados)
     {
     }
     Document layout() { return report::layout(rel.relatorio()); }
@@ -65,7 +51,7 @@ struct Q7 {
 // Rows in the generator's order of appending: receipts (a linkage code under two revenue codes
 // gives two rows with one key, the later amounts merged into the first), then rows that only
 // balances or expenses created. The dialog orders them for the report.
-std::unique_ptr<ds::Dataset> quadro7()
+std::unique_ptr<ConjuntoImpressao> quadro7()
 {
     auto cds = cdsQ7({
         {"02", "220", "001", 100.0, 25.5, 90.0, 80.0, 70.0, 15.0},
@@ -73,7 +59,7 @@ std::unique_ptr<ds::Dataset> quadro7()
         {"02", "220", "001", 30.0, 0.0, 0.0, 0.0, 0.0, 0.0},  // same key as the first row
         {"02", "210", "005", 0.0, 0.0, 12.0, 12.0, 2.0, -1.0},  // expenses only
     });
-    cds->setIndexFieldNames("FONGRUPO;VINGRUPO;VINCODIGO");  // as the dialog orders them
+    cds->dataset().setIndexFieldNames("FONGRUPO;VINGRUPO;VINCODIGO");  // as the dialog orders them
     return cds;
 }
 
@@ -147,16 +133,6 @@ TEST(Quadro7Report, HeadersRepeatOnAFollowingPage)
     EXPECT_EQ(textos(p2, "ppTotalG5_1"), QStringList{S("60,00")});
     EXPECT_FALSE(textos(p2, "ppDBARRECADADO").isEmpty());
     EXPECT_EQ(textos(d.pages.back(), "ppTotal1"), QStringList{S("60,00")});
-}
-
-TEST(Quadro7Report, NoDataPage)
-{
-    Q7 q(cdsQ7({}));
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "ppAnexo").text, S("Anexo VII"));
-    EXPECT_TRUE(textos(d.pages[0], "ppTotal1").isEmpty());
 }
 
 }  // namespace

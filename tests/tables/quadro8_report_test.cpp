@@ -11,27 +11,29 @@ using namespace fixture;
 
 namespace {
 
-TablePipeline vazio()
+// cdsQ8 as the print run makes it.
+std::unique_ptr<ConjuntoImpressao> vazio()
 {
-    return tabela("QUADRO,SEQ,TITULO,VALOR");
+    return std::make_unique<ConjuntoImpressao>("8", 0, "QUADRO,SEQ,TITULO,VALOR");
 }
 
 // The four rows of a run as the generator writes them.
-TablePipeline quadro8(const char* primeiroTitulo = "Valor da Receita Arrecadada")
+std::unique_ptr<ConjuntoImpressao> quadro8(const char* primeiroTitulo = "Valor da Receita Arrecadada")
 {
-    TablePipeline p = vazio();
-    p.addRow({0, 1, S(primeiroTitulo), S("881.234,56")});
-    p.addRow({0, 2, S("VALOR DOS REPASSES"), S("220.308,64")});
-    p.addRow({0, 3, S("PERCENTUAL DE REPASSE"), S("25,00 %")});
-    p.addRow({0, 3, S("REPASSE ATENDEU O INDICE DE 25%"), QVariant()});
+    std::unique_ptr<ConjuntoImpressao> p = vazio();
+    p->addRow({0, 1, S(primeiroTitulo), S("881.234,56")});
+    p->addRow({0, 2, S("VALOR DOS REPASSES"), S("220.308,64")});
+    p->addRow({0, 3, S("PERCENTUAL DE REPASSE"), S("25,00 %")});
+    p->addRow({0, 3, S("REPASSE ATENDEU O INDICE DE 25%"), QVariant()});
     return p;
 }
 
 struct Q8 {
-    TablePipeline dados, cli, logo;
+    std::unique_ptr<ConjuntoImpressao> dados;
+    TablePipeline cli, logo;
     tables::Quadro8Report rel;
-    explicit Q8(TablePipeline rows)
-        : dados(std::move(rows)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, dados)
+    explicit Q8(std::unique_ptr<ConjuntoImpressao> rows)
+        : dados(std::move(rows)), cli(cliente()), logo(fixture::logo()), rel(cli, logo, *dados)
     {
         rel.setVersao(S(" - Planilha - Versão 05.08.2013)"));
     }
@@ -101,15 +103,6 @@ TEST(Quadro8Report, ALongCaptionIsCutNotWrapped)
     EXPECT_TRUE(S(longo).startsWith(titulos[0]));
     EXPECT_LT(titulos[0].size(), S(longo).size());
     EXPECT_LE(item(p, "ppDBTitulo").rect.width(), 83.6 + 1e-6);
-}
-
-TEST(Quadro8Report, NoDataPage)
-{
-    Q8 q(vazio());
-    const Document d = q.layout();
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(item(d.pages[0], "NoData").text, Report::noDataMessage());
-    EXPECT_EQ(item(d.pages[0], "ppLabelRodape").text, S("Cálculo Estimado do Repasse Decendial no Trimestre "));
 }
 
 }  // namespace

@@ -46,14 +46,6 @@ const LinhaA kParteA[] = {
 void colunaA(ds::Dataset& cds, bool esquerda)
 {
     cds.close();
-    if (!cds.hasFieldDefs()) {
-        cds.addFieldDef("QUADRO", ds::FieldType::Integer);
-        cds.addFieldDef("SEQ", ds::FieldType::Integer);
-        cds.addFieldDef("GRUPO", ds::FieldType::String, 100);
-        cds.addFieldDef("TITULO", ds::FieldType::String, 100);
-        cds.addFieldDef("VALOR", ds::FieldType::String, 25);
-        cds.createDataset();
-    }
     cds.setIndexFieldNames("SEQ");
     cds.open();
     for (const LinhaA& l : kParteA) {
@@ -94,15 +86,6 @@ void geraParteB(ds::Dataset& cds, bool percentuais6 = true)
           percentuais6 ? QVariant(35.04) : nulo}},
     };
     cds.close();
-    if (!cds.hasFieldDefs()) {
-        cds.addFieldDef("QUADRO", ds::FieldType::Integer);
-        cds.addFieldDef("ORDEM", ds::FieldType::Integer);
-        cds.addFieldDef("GRUPO", ds::FieldType::String, 255);
-        cds.addFieldDef("TITULO", ds::FieldType::String, 255);
-        for (const char* c : kCamposB)
-            cds.addFieldDef(c, ds::FieldType::Float);
-        cds.createDataset();
-    }
     cds.setIndexFieldNames("ORDEM");
     cds.open();
     for (const LinhaB& l : linhas) {
@@ -140,8 +123,13 @@ struct Q9 {
     }
 };
 
+// The three datasets as the print run makes them, with the fields their generator gives them.
 struct Datasets9 {
-    ds::Dataset a1{QStringLiteral("cdsQ9A1")}, a2{QStringLiteral("cdsQ9A2")}, b{QStringLiteral("cdsQ9B")};
+    ConjuntoImpressao partA1{"9", 0, "QUADRO,SEQ,GRUPO,TITULO,VALOR"}, partA2{"9", 1, "QUADRO,SEQ,GRUPO,TITULO,VALOR"},
+        partB{"9", 2, "QUADRO,ORDEM,GRUPO,TITULO,EMPENHADO,EMPENHADO_PER,LIQUIDADO,LIQUIDADO_PER,PAGO,PAGO_PER"};
+    ds::Dataset& a1 = partA1.dataset();
+    ds::Dataset& a2 = partA2.dataset();
+    ds::Dataset& b = partB.dataset();
 };
 
 // The captions of one column's lines, in order.

@@ -1,6 +1,5 @@
 #pragma once
-// Rows of tables 2, 3 and 4 as their generators leave them, and what the tests read from the
-// laid-out pages.
+// What the report tests read from the laid-out pages, and small helpers for their rows.
 #include <QStringList>
 #include <stdexcept>
 #include <string>

@@ -11,31 +11,40 @@
 
 namespace fixture {
 
-inline report::TablePipeline receitas() { return tabela("ORDEM,GRUPO,SUBGRUPO,TITULO,VALOR1,VALOR2"); }
-inline report::TablePipeline colunas() { return tabela("ORDEM,GRUPO,COLUNA1,COLUNA2,VALOR1,VALOR2"); }
-inline report::TablePipeline despesas()
+// The parts as the print run of `quadro` makes them: receipts, columns and expenses are parts
+// A, B and C of tables 5 and 6; table 5.1's expenses are its part B, its values parts A and C.
+inline ConjuntoImpressao receitas(const char* quadro)
 {
-    return tabela("QUADRO,ORDEM,GRUPO,SUBGRUPO,TITULO,DOTACAO,DOTACAO_PER,EMPENHADO,EMPENHADO_PER,LIQUIDADO,"
-                  "LIQUIDADO_PER,PAGO,PAGO_PER");
+    return ConjuntoImpressao(quadro, 0, "ORDEM,GRUPO,SUBGRUPO,TITULO,VALOR1,VALOR2");
 }
-inline report::TablePipeline valores() { return tabela("ORDEM,TITULO,VALOR"); }
+inline ConjuntoImpressao colunas(const char* quadro)
+{
+    return ConjuntoImpressao(quadro, 1, "ORDEM,GRUPO,COLUNA1,COLUNA2,VALOR1,VALOR2");
+}
+inline ConjuntoImpressao despesas(const char* quadro)
+{
+    return ConjuntoImpressao(quadro, QString::fromUtf8(quadro) == QStringLiteral("5.1") ? 1 : 2,
+                             "QUADRO,ORDEM,GRUPO,SUBGRUPO,TITULO,DOTACAO,DOTACAO_PER,EMPENHADO,EMPENHADO_PER,"
+                             "LIQUIDADO,LIQUIDADO_PER,PAGO,PAGO_PER");
+}
+inline ConjuntoImpressao valores(int parte) { return ConjuntoImpressao("5.1", parte, "ORDEM,TITULO,VALOR"); }
 
 inline const QVariant nulo;
 
-inline void receita(report::TablePipeline& p, int ordem, const char* grupo, const char* subgrupo, const char* titulo,
+inline void receita(ConjuntoImpressao& p, int ordem, const char* grupo, const char* subgrupo, const char* titulo,
                     QVariant v1, QVariant v2)
 {
     p.addRow({ordem, txt(grupo), txt(subgrupo), txt(titulo), v1, v2});
 }
 
-inline void coluna(report::TablePipeline& p, int ordem, const char* grupo, const char* c1, const char* c2, QVariant v1,
+inline void coluna(ConjuntoImpressao& p, int ordem, const char* grupo, const char* c1, const char* c2, QVariant v1,
                    QVariant v2)
 {
     p.addRow({ordem, txt(grupo), txt(c1), txt(c2), v1, v2});
 }
 
 // The eight values in the layout's order: DOTACAO, DOTACAO_PER, EMPENHADO, EMPENHADO_PER, ...
-inline void despesa(report::TablePipeline& p, int quadro, int ordem, const char* grupo, const char* subgrupo,
+inline void despesa(ConjuntoImpressao& p, int quadro, int ordem, const char* grupo, const char* subgrupo,
                     const char* titulo, std::array<QVariant, 8> v)
 {
     p.addRow({quadro, ordem, txt(grupo), txt(subgrupo), txt(titulo), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});

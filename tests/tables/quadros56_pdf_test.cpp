@@ -16,7 +16,7 @@ using namespace fixture;
 
 namespace {
 
-// A dataset with the rows of `p`: whole numbers as Integer, other numbers as Float, the rest
+// The entity record and the logo as datasets, from the rows of `p`: whole numbers as Integer, other numbers as Float, the rest
 // as text; Null stays Null.
 void copia(report::TablePipeline& p, ds::Dataset& d)
 {
@@ -54,18 +54,15 @@ void copia(report::TablePipeline& p, ds::Dataset& d)
 }
 
 struct Partes {
-    ds::Dataset a{S("cdsQ6A")}, b{S("cdsQ6B")}, c{S("cdsQ6C")}, cliente{S("cdsCliente")}, logo{S("cdsLogo")};
+    ConjuntoImpressao a = receitas("6"), b = colunas("6"), c = despesas("6");
+    ds::Dataset cliente{S("cdsCliente")}, logo{S("cdsLogo")};
     Partes()
     {
-        report::TablePipeline pa = receitas(), pb = colunas(), pc = despesas(), cli = fixture::cliente(),
-                              lg = tabela("LOGO");
-        receita(pa, 1, "RECEITAS DE IMPOSTOS", "RECEITAS", "Próprios", 100.0, 180.0);
-        receita(pa, 2, "RECEITAS DE IMPOSTOS", "RETENÇÃO", "Retenções ao FUNDEB", -40.0, -20.0);
-        coluna(pb, 1, "APLICAÇÃO MÍNIMA CONSTITUCIONAL", "Prev. Atualizada (no Exer)", "Até Período (Arrec.)", 25.0, 45.0);
-        despesa(pc, 6, 2, "DESPESAS TOTAIS", "TOTAL", "EDUCAÇÃO INFANTIL", {30.0, 30.0, 20.0, 11.11, 20.0, 11.11, 20.0, 11.11});
-        copia(pa, a);
-        copia(pb, b);
-        copia(pc, c);
+        report::TablePipeline cli = fixture::cliente(), lg = tabela("LOGO");
+        receita(a, 1, "RECEITAS DE IMPOSTOS", "RECEITAS", "Próprios", 100.0, 180.0);
+        receita(a, 2, "RECEITAS DE IMPOSTOS", "RETENÇÃO", "Retenções ao FUNDEB", -40.0, -20.0);
+        coluna(b, 1, "APLICAÇÃO MÍNIMA CONSTITUCIONAL", "Prev. Atualizada (no Exer)", "Até Período (Arrec.)", 25.0, 45.0);
+        despesa(c, 6, 2, "DESPESAS TOTAIS", "TOTAL", "EDUCAÇÃO INFANTIL", {30.0, 30.0, 20.0, 11.11, 20.0, 11.11, 20.0, 11.11});
         copia(cli, cliente);
         copia(lg, logo);
     }
@@ -80,7 +77,7 @@ TEST(Quadros56Pdf, TheThreePartsInOneReport)
     Partes d;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(S("q6.pdf"));
-    ASSERT_TRUE(tables::GeraPdfQuadro(S("6"), {&d.a, &d.b, &d.c}, d.contexto(), pdf));
+    tables::GeraPdfQuadro(S("6"), {&d.a.dataset(), &d.b.dataset(), &d.c.dataset()}, d.contexto(), pdf);
     const QString texto = textoPdf(pdf);
     for (const char* t : {"Aplicação dos Recursos Próprios em Ensino", "Período: 01/01/2013", "31/03/2013", "R$ 1000",
                           "Receitas Líquidas", "160,00", "TOTAL (25%)", "45,00", "EDUCAÇÃO INFANTIL", "11,11 %",
@@ -95,7 +92,7 @@ TEST(Quadros56Pdf, FewerThanThreePartsIsAnError)
     QTemporaryDir dir;
     for (const char* quadro : {"5", "5.1", "6"}) {
         try {
-            tables::GeraPdfQuadro(S(quadro), {&d.a, &d.b}, d.contexto(), dir.filePath(S("x.pdf")));
+            tables::GeraPdfQuadro(S(quadro), {&d.a.dataset(), &d.b.dataset()}, d.contexto(), dir.filePath(S("x.pdf")));
             ADD_FAILURE() << quadro;
         } catch (const platform::AppError& e) {
             EXPECT_TRUE(e.message().contains(S("quadro %1 precisa de 3").arg(S(quadro)))) << e.message().toStdString();

@@ -142,7 +142,7 @@ int executa(const QStringList& args)
     const Argumentos a = leArgumentos(args);
     const QuadroRegistrado* quadro = ProcuraQuadro(a.quadro);
     if (!quadro) {
-        erro(QStringLiteral("Quadro desconhecido ou ainda não disponível: %1 (disponíveis: %2)")
+        erro(QStringLiteral("Quadro desconhecido: %1 (disponíveis: %2)")
                  .arg(a.quadro, QuadrosRegistrados().join(QStringLiteral(", "))));
         return 2;
     }
@@ -179,10 +179,7 @@ int executa(const QStringList& args)
         dm->cdsCliente.open();
         const tables::ContextoRelatorio contexto{dm->cdsCliente, dm->cdsLogo, a.inicial, a.final, a.divisor,
                                                  VersaoPlanilha};
-        if (!tables::GeraPdfQuadro(a.quadro, datasets, contexto, a.pdf)) {
-            erro(QStringLiteral("O relatório do quadro %1 ainda não está disponível.").arg(a.quadro));
-            return 2;
-        }
+        tables::GeraPdfQuadro(a.quadro, datasets, contexto, a.pdf);
     }
     return 0;
 }
