@@ -14,6 +14,7 @@
 #include "shell/ui/date_edit.h"
 #include "support/temp_year_db.h"
 #include "tables/dialogo_quadro.h"
+#include "tables/lista_quadros.h"
 #include "tables/quadros.h"
 #include "tables/report_frame.h"
 #include "yeardb/sample_db.h"
@@ -38,8 +39,8 @@ std::vector<std::pair<QString, report::Document>> imprimeTodos(const QDate& inic
     QString atual;
     TFrmQuadro::setDestinoRelatorio(
         [&](tables::ReportFrame& r) { documentos.emplace_back(atual, report::layout(r.relatorio())); });
-    for (int linha = 0; linha < int(kLinhasQuadros.size()); ++linha) {
-        atual = QString::fromUtf8(kLinhasQuadros[size_t(linha)].caption);
+    for (int linha = 0; linha < int(tables::Quadros().size()); ++linha) {
+        atual = tables::Quadros()[size_t(linha)].dialogo.caption;
         std::unique_ptr<TFrmQuadro> d(static_cast<TFrmQuadro*>(criaDialogoQuadro(linha)));
         d->show();
         d->evDataIni->setDate(inicio);
@@ -77,14 +78,14 @@ TEST(PaginasQuadros, NoTableOfASampleYearPrintsALineTwiceInARow)
         const auto documentos = imprimeTodos(c.inicio, c.fim);
         dm = nullptr;
         modulo.reset();
-        ASSERT_EQ(documentos.size(), kLinhasQuadros.size());
+        ASSERT_EQ(documentos.size(), tables::Quadros().size());
         int paginas = 0;
         for (const auto& [quadro, doc] : documentos) {
             paginas += doc.pageCount();
             EXPECT_EQ(report::repeatedLines(doc), QStringList()) << quadro.toStdString();
         }
         // Tables that run onto more pages than one: where a header can meet the foot of a page.
-        EXPECT_GT(paginas, int(kLinhasQuadros.size()));
+        EXPECT_GT(paginas, int(tables::Quadros().size()));
     }
 }
 
