@@ -158,19 +158,51 @@ void writeHtml(const Document& doc, const QString& path, bool xhtml, QStringList
     }
 }
 
-// "1.234,56", "-12,50", "12,50 %": the texts that go into the spreadsheet as numbers.
-bool parseNumber(const QString& text, double& value, bool& percent, int& decimals) {
+// A text that goes into a worksheet as a number ("1.234,56", "-12,50", "12,50 %", "02"), with
+// what it takes to show it as the report does.
+struct NumberText {
+    double value = 0;
+    bool percent = false;
+    bool grouped = false;  // thousands separators in the text
+    int decimals = 0;
+    int intDigits = 0;     // digits before the decimal comma, leading zeros included
+    bool leadingZeros = false;  // "02", "007"
+};
+
+// More digits than a double holds exactly: the text stays a text.
+bool parseNumber(const QString& text, NumberText& n) {
     static const QRegularExpression re(QStringLiteral("^(-?)(\\d{1,3}(?:\\.\\d{3})*|\\d+)(?:,(\\d+))?( %)?$"));
     const QRegularExpressionMatch m = re.match(text.trimmed());
     if (!m.hasMatch()) return false;
-    QString digits = m.captured(2).remove(QLatin1Char('.'));
+    const QString digits = m.captured(2).remove(QLatin1Char('.'));
     const QString frac = m.captured(3);
-    decimals = int(frac.size());
+    if (digits.size() + frac.size() > 15) return false;
     bool ok = false;
-    value = (digits + QLatin1Char('.') + (frac.isEmpty() ? QStringLiteral("0") : frac)).toDouble(&ok);
-    if (m.captured(1) == QLatin1String("-")) value = -value;
-    percent = !m.captured(4).isEmpty();
+    n.value = (digits + QLatin1Char('.') + (frac.isEmpty() ? QStringLiteral("0") : frac)).toDouble(&ok);
+    if (m.captured(1) == QLatin1String("-")) n.value = -n.value;
+    n.percent = !m.captured(4).isEmpty();
+    n.grouped = m.captured(2).contains(QLatin1Char('.'));
+    n.decimals = int(frac.size());
+    n.intDigits = int(digits.size());
+    n.leadingZeros = digits.size() > 1 && digits.startsWith(QLatin1Char('0'));
     return ok;
+}
+
+// The spreadsheet's number format that shows `n` as its text: thousands separators only where
+// the text has them, its decimals, its leading zeros, " %" after a percentage.
+QString excelFormat(const NumberText& n) {
+    QString f;
+    if (n.leadingZeros) {
+        for (int i = n.intDigits; i > 0; --i) {
+            f += QLatin1Char('0');
+            if (n.grouped && i > 1 && (i - 1) % 3 == 0) f += QLatin1Char(',');
+        }
+    } else {
+        f = n.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    }
+    if (n.decimals > 0) f += QLatin1Char('.') + QString(n.decimals, QLatin1Char('0'));
+    if (n.percent) f += QStringLiteral("\" %\"");
+    return f;
 }
 
 // Where a text stands in its line: the edge it is aligned to, or its centre.
@@ -237,21 +269,14 @@ void writeXlsx(const Document& doc, const QString& path) {
     props.comments = program.data();
     workbook_set_properties(wb, &props);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    std::map<QString, lxw_format*> formats;
-    auto formatFor = [&](bool bold, bool number, bool percent, int decimals) {
-        const QString key = QStringLiteral("%1%2%3%4").arg(bold).arg(number).arg(percent).arg(decimals);
-        auto it = formats.find(key);
+    std::map<std::pair<bool, QString>, lxw_format*> formats;  // (bold, number format)
+    auto formatFor = [&](bool bold, const QString& numFormat) {
+        auto it = formats.find({bold, numFormat});
         if (it != formats.end()) return it->second;
         lxw_format* f = workbook_add_format(wb);
         if (bold) format_set_bold(f);
-        if (number) {
-            QString pattern = decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'))
-                                           : QStringLiteral("#,##0");
-            if (percent) pattern = (decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
-                                                 : QStringLiteral("0")) + QStringLiteral("\" %\"");
-            format_set_num_format(f, pattern.toUtf8().constData());
-        }
-        formats.emplace(key, f);
+        if (!numFormat.isEmpty()) format_set_num_format(f, numFormat.toUtf8().constData());
+        formats.emplace(std::pair{bold, numFormat}, f);
         return f;
     };
     for (size_t c = 0; c < columns.size(); ++c) {
@@ -262,14 +287,12 @@ void writeXlsx(const Document& doc, const QString& path) {
         const lxw_row_t row = lxw_row_t(r.row);
         for (const PageItem* it : r.texts) {
             const lxw_col_t col = lxw_col_t(columnOf(anchorOf(*it)));
-            double value = 0;
-            bool percent = false;
-            int decimals = 0;
-            if (parseNumber(it->text, value, percent, decimals)) {
-                worksheet_write_number(ws, row, col, value, formatFor(it->font.bold, true, percent, decimals));
+            NumberText n;
+            if (parseNumber(it->text, n)) {
+                worksheet_write_number(ws, row, col, n.value, formatFor(it->font.bold, excelFormat(n)));
             } else {
                 const QByteArray s = it->text.toUtf8();
-                worksheet_write_string(ws, row, col, s.constData(), formatFor(it->font.bold, false, false, 0));
+                worksheet_write_string(ws, row, col, s.constData(), formatFor(it->font.bold, QString()));
             }
         }
     }
@@ -367,13 +390,12 @@ void writeWorksheet(const Document& doc, const QString& path, bool quattro) {
             const double a = anchorOf(*it) - (it->align == Align::Right ? 0.01 : 0.0);
             const int col = std::clamp(int(std::floor(a / kWorksheetColumnMm)), 0, kWorksheetColumns - 1);
             WorksheetCell c;
-            bool percent = false;
-            int decimals = 0;
-            if (parseNumber(it->text, c.value, percent, decimals)) {
-                if (percent) c.value /= 100.0;
-                const bool grouped = decimals > 0 || it->text.contains(QLatin1Char('.'));
-                const quint8 kind = percent ? 0x30 : grouped ? 0x40 : 0x00;  // percent, comma or fixed
-                c.format = quint8(kind | std::min(decimals, 15));
+            NumberText n;
+            // These formats know no leading zeros: a code such as "02" stays a label.
+            if (parseNumber(it->text, n) && !n.leadingZeros) {
+                c.value = n.percent ? n.value / 100.0 : n.value;
+                const quint8 kind = n.percent ? 0x30 : n.grouped ? 0x40 : 0x00;  // percent, comma or fixed
+                c.format = quint8(kind | std::min(n.decimals, 15));
                 c.shownWidth = int(it->text.trimmed().size());
                 pieces.push_back({col, it, c});
                 continue;
