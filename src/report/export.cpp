@@ -1,6 +1,7 @@
 #include "report/export.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -31,14 +33,20 @@ namespace {
 constexpr double kPdfDpi = 1200.0;
 constexpr double kPictureDpi = 150.0;
 
-platform::AppError cannotWrite(const QString& path) {
-    return platform::AppError(QStringLiteral("Não foi possível gravar o arquivo: ") + path);
+// Which file and why: a folder that is not there is named, anything else is the system's reason.
+platform::AppError cannotWrite(const QString& path, const QString& systemReason) {
+    const QFileInfo fi(path);
+    const QString reason = !QFileInfo::exists(fi.absolutePath())
+                               ? QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(fi.absolutePath()))
+                           : fi.isDir() ? QStringLiteral("é uma pasta")
+                                        : systemReason;
+    return platform::AppError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, reason));
 }
 
 void checkWritable(const QString& path) {
     QFile f(path);
     const bool existed = f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw cannotWrite(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw cannotWrite(path, f.errorString());
     f.close();
     if (!existed) f.remove();
 }
@@ -46,17 +54,22 @@ void checkWritable(const QString& path) {
 // Written whole or not at all: a failed export never leaves half a file behind.
 void saveFile(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path);
+    if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path, f.errorString());
     f.write(data);
-    if (!f.commit()) throw cannotWrite(path);
+    if (!f.commit()) throw cannotWrite(path, f.errorString());
+}
+
+// What `write` puts out, in memory: files are then written whole by saveFile.
+QByteArray inMemory(const std::function<void(QIODevice&)>& write) {
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    write(buf);
+    return data;
 }
 
 QByteArray pngOf(const QImage& image) {
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    return png;
+    return inMemory([&](QIODevice& out) { image.save(&out, "PNG"); });
 }
 
 QPageLayout layoutFor(const Document& doc) {
@@ -71,7 +84,12 @@ QPageLayout layoutFor(const Document& doc) {
 void writePictures(const Document& doc, const QString& path, const char* format, QStringList& written) {
     for (int i = 0; i < doc.pageCount(); ++i) {
         const QString file = pageFileName(path, i);
-        if (!pageImage(doc, i, kPictureDpi).save(file, format, format[0] == 'J' ? 90 : -1)) throw cannotWrite(file);
+        bool drawn = false;
+        const QByteArray data = inMemory([&](QIODevice& out) {
+            drawn = pageImage(doc, i, kPictureDpi).save(&out, format, format[0] == 'J' ? 90 : -1);
+        });
+        if (!drawn) throw cannotWrite(file, QStringLiteral("a imagem da página %1 não pôde ser gerada").arg(i + 1));
+        saveFile(file, data);
         written << file;
     }
 }
@@ -259,7 +277,7 @@ void writeXlsx(const Document& doc, const QString& path) {
     const QByteArray file = path.toUtf8();
     checkWritable(path);
     lxw_workbook* wb = workbook_new(file.constData());
-    if (!wb) throw cannotWrite(path);
+    if (!wb) throw cannotWrite(path, QStringLiteral("sem memória para a planilha"));
     QByteArray program(platform::kProgramFile), title = doc.title.toUtf8();
     lxw_doc_properties props{};
     props.title = title.data();
@@ -296,7 +314,8 @@ void writeXlsx(const Document& doc, const QString& path) {
             }
         }
     }
-    if (workbook_close(wb) != LXW_NO_ERROR) throw cannotWrite(path);
+    if (const lxw_error e = workbook_close(wb); e != LXW_NO_ERROR)
+        throw cannotWrite(path, QString::fromUtf8(lxw_strerror(e)));
 }
 
 // The DOS code page of Lotus and Quattro files in Brazil (850, Latin 1): the upper half.
@@ -607,19 +626,20 @@ QString pageFileName(const QString& path, int pageIndex) {
 }
 
 void writePdf(const Document& doc, const QString& path) {
-    checkWritable(path);
-    QPdfWriter writer(path);
-    writer.setResolution(int(kPdfDpi));
-    writer.setPageLayout(layoutFor(doc));
-    writer.setTitle(doc.title);
-    writer.setCreator(QString::fromLatin1(platform::kProgramFile));
-    QPainter p;
-    if (!p.begin(&writer)) throw cannotWrite(path);
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0) writer.newPage();
-        renderPage(p, doc.pages[i], kPdfDpi);
-    }
-    if (!p.end()) throw cannotWrite(path);
+    saveFile(path, inMemory([&](QIODevice& out) {
+        QPdfWriter writer(&out);
+        writer.setResolution(int(kPdfDpi));
+        writer.setPageLayout(layoutFor(doc));
+        writer.setTitle(doc.title);
+        writer.setCreator(QString::fromLatin1(platform::kProgramFile));
+        QPainter p;
+        if (!p.begin(&writer)) throw cannotWrite(path, QStringLiteral("o PDF não pôde ser iniciado"));
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0) writer.newPage();
+            renderPage(p, doc.pages[i], kPdfDpi);
+        }
+        if (!p.end()) throw cannotWrite(path, QStringLiteral("o PDF não pôde ser concluído"));
+    }));
 }
 
 void printDocument(const Document& doc, QPrinter& printer) {
@@ -696,7 +716,10 @@ QStringList exportDocument(const Document& doc, ExportFormat format, const QStri
     case ExportFormat::Quattro: writeWorksheet(doc, path, true); written << path; break;
     case ExportFormat::Rtf: saveFile(path, RtfWriter(doc).build()); written << path; break;
     case ExportFormat::Text: saveFile(path, toPlainText(doc).toUtf8() + "\n"); written << path; break;
-    case ExportFormat::Archive: doc.saveToFile(path); written << path; break;
+    case ExportFormat::Archive:
+        saveFile(path, inMemory([&](QIODevice& out) { doc.save(out); }));
+        written << path;
+        break;
     }
     return written;
 }

@@ -2,7 +2,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "platform/app_error.h"
@@ -111,15 +110,6 @@ Document Document::load(QIODevice& in) {
     if (s.status() != QDataStream::Ok)
         throw platform::AppError(QStringLiteral("O arquivo de relatório está danificado."));
     return d;
-}
-
-void Document::saveToFile(const QString& path) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw platform::AppError(QStringLiteral("Não foi possível gravar o arquivo: ") + path);
-    save(f);
-    if (!f.commit())
-        throw platform::AppError(QStringLiteral("Não foi possível gravar o arquivo: ") + path);
 }
 
 Document Document::loadFromFile(const QString& path) {

@@ -70,7 +70,6 @@ struct Document {
     // The report archive: our own binary format (magic, version, pages).
     void save(QIODevice& out) const;
     static Document load(QIODevice& in);  // throws platform::AppError on a foreign or damaged file
-    void saveToFile(const QString& path) const;
     static Document loadFromFile(const QString& path);
 };
 

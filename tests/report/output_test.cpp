@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "quadro1_fixture.h"
 #include "report/engine.h"
@@ -189,21 +191,40 @@ TEST(PlainText, CloseRowsAndWideTextsLoseNothing) {
     EXPECT_EQ(lines[1].indexOf(S("2,00")) + 4, lines[2].indexOf(S("3,00")) + 4);  // amounts stay aligned
 }
 
-TEST(Exports, UnwritableFileIsAnErrorNamingIt) {
+// The message names the file and says why: a missing folder by name, a folder in the file's
+// place, or the system's reason (here a file where a folder should be).
+TEST(Exports, UnwritableFileIsAnErrorNamingItAndWhy) {
     TablePipeline rows({S("T")});
     rows.addRow({S("x")});
     Report r(&rows);
     r.detail().setHeight(4);
     r.detail().addDBText(S("t"), {0, 0, 40, 4}, S("T"));
     const Document d = layout(r);
-    const QString bad = S("/nonexistent-folder/sub/Report.");
-    for (const FormatInfo& f : exportFormats()) {
-        try {
-            exportDocument(d, f.format, bad + f.extension);
-            ADD_FAILURE() << "no error for " << f.extension.toStdString();
-        } catch (const platform::AppError& e) {
-            EXPECT_TRUE(e.message().contains(bad + f.extension)) << e.message().toStdString();
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(S("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const std::pair<QString, QString> cases[] = {
+        {S("/nonexistent-folder/sub/Report."), S("a pasta \"/nonexistent-folder/sub\" não existe")},
+        {dir.filePath(S("plain/Report.")), QString::fromLocal8Bit(std::strerror(ENOTDIR))},
+    };
+    for (const auto& [base, why] : cases) {
+        for (const FormatInfo& f : exportFormats()) {
+            const QString file = base + f.extension;
+            try {
+                exportDocument(d, f.format, file);
+                ADD_FAILURE() << "no error for " << file.toStdString();
+            } catch (const platform::AppError& e) {
+                EXPECT_EQ(e.message(), S("Não foi possível gravar o arquivo \"") + file + S("\": ") + why);
+            }
         }
+    }
+    QDir(dir.path()).mkdir(S("Pasta.pdf"));  // a folder where the file should go
+    try {
+        exportDocument(d, ExportFormat::Pdf, dir.filePath(S("Pasta.pdf")));
+        ADD_FAILURE() << "no error for a folder";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.message().endsWith(S(": é uma pasta"))) << e.message().toStdString();
     }
 }
 
