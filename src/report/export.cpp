@@ -661,46 +661,188 @@ void printDocument(const Document& doc, QPrinter& printer) {
     p.end();
 }
 
-// Characters are wider than the proportional fonts of the layout: a text that would run
-// into the one before it on its line moves right, and a row closer to the one above than a
-// line pitch takes the next line, so that nothing is overwritten.
-QString toPlainText(const Document& doc) {
-    const double colMm = 2.54, lineMm = 25.4 / 6.0;
-    QStringList pages;
-    for (const Page& p : doc.pages) {
-        std::vector<const PageItem*> texts;
-        for (const PageItem& it : p.items)
-            if (it.isText() && !it.text.isEmpty()) texts.push_back(&it);
-        std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
-            return a->rect.top() < b->rect.top();
-        });
-        QStringList out;
-        int line = -1;
-        size_t i = 0;
-        while (i < texts.size()) {
-            const double rowTop = texts[i]->rect.top();
-            std::vector<std::pair<int, const PageItem*>> row;  // desired start column, item
-            for (; i < texts.size() && texts[i]->rect.top() - rowTop <= 1.0; ++i) {
-                const PageItem* it = texts[i];
-                const int len = int(it->text.size());
-                int col = int(std::lround(it->rect.left() / colMm));
-                if (it->align == Align::Right) col = int(std::lround(it->rect.right() / colMm)) - len;
-                else if (it->align == Align::Center) col = int(std::lround(it->rect.center().x() / colMm)) - len / 2;
-                row.emplace_back(std::max(0, col), it);
-            }
-            std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            line = std::max(line + 1, int(std::lround(rowTop / lineMm)));
-            while (out.size() < line) out << QString();
-            QString text;
-            for (const auto& [col, it] : row) {
-                const int start = text.isEmpty() ? col : std::max(col, int(text.size()) + 1);
-                text += QString(start - text.size(), QLatin1Char(' ')) + it->text;
-            }
-            out << text;
-        }
-        pages << out.join(QLatin1Char('\n'));
+namespace {
+
+// The plain text's grid: 10 characters and 6 lines per inch.
+constexpr double kTextColumnMm = 2.54, kTextLineMm = 25.4 / 6.0;
+
+int textColumn(double mm) { return std::max(0, int(std::lround(mm / kTextColumnMm))); }
+
+bool hasLetter(const QString& s) {
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    return s.contains(letter);
+}
+
+// A text placed on its line: columns [start, end).
+struct PlacedText {
+    const PageItem* item;
+    QString text;
+    int start, end;
+    bool figure;  // amounts, codes, dates: no letters; cut, they would read as other figures
+    int boxStart, boxEnd;
+};
+
+std::pair<int, int> boxColumns(const PageItem& it) { return {textColumn(it.rect.left()), textColumn(it.rect.right())}; }
+
+// Where a text stands by its alignment in its box, moved `shift` columns right.
+PlacedText place(const PageItem& it, int shift) {
+    const auto [left, right] = boxColumns(it);
+    const int len = int(it.text.size()), width = std::max(1, right - left);
+    int start = left;
+    if (it.align == Align::Right) start = left + width - len;
+    else if (it.align == Align::Center) start = left + (width - len) / 2;
+    start = std::max(0, start + shift);
+    return {&it, it.text, start, start + len, !hasLetter(it.text), left + shift, left + width + shift};
+}
+
+// The texts of each line of a page, by their tops: tops within 1 mm share a line.
+std::vector<std::vector<const PageItem*>> textLines(const Page& p) {
+    std::vector<const PageItem*> texts;
+    for (const PageItem& it : p.items)
+        if (it.isText() && !it.text.trimmed().isEmpty()) texts.push_back(&it);
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+        return a->rect.top() < b->rect.top();
+    });
+    std::vector<std::vector<const PageItem*>> lines;
+    for (const PageItem* it : texts) {
+        if (lines.empty() || it->rect.top() - lines.back().front()->rect.top() > 1.0) lines.emplace_back();
+        lines.back().push_back(it);
     }
-    return pages.join(QStringLiteral("\n\f"));
+    return lines;
+}
+
+std::vector<PlacedText> placeLine(const std::vector<const PageItem*>& line,
+                                  const std::map<std::pair<int, int>, int>& shifts) {
+    std::vector<PlacedText> placed;
+    for (const PageItem* it : line) {
+        const auto s = shifts.find(boxColumns(*it));
+        placed.push_back(place(*it, s == shifts.end() ? 0 : s->second));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) {
+        return a.start < b.start;
+    });
+    return placed;
+}
+
+// Figures are never cut: where the widest figure of a column would touch the figure before it
+// on some line, that column moves right on every line of the document, so columns stay aligned.
+std::map<std::pair<int, int>, int> figureShifts(const std::vector<std::vector<std::vector<const PageItem*>>>& pages) {
+    std::map<std::pair<int, int>, int> shifts;
+    // Moves the first figure found too close to the one before it; false when none is.
+    auto shiftOne = [&shifts](const std::vector<const PageItem*>& line) {
+        const PlacedText* before = nullptr;
+        const std::vector<PlacedText> placed = placeLine(line, shifts);
+        for (const PlacedText& t : placed) {
+            if (!t.figure) continue;
+            if (before && t.start <= before->end && boxColumns(*t.item) != boxColumns(*before->item)) {
+                shifts[boxColumns(*t.item)] += before->end + 1 - t.start;
+                return true;
+            }
+            before = &t;
+        }
+        return false;
+    };
+    // Boxes that change places from line to line could push each other for ever: a bound.
+    for (int round = 0; round < 100; ++round) {
+        bool changed = false;
+        for (const auto& lines : pages)
+            for (const auto& line : lines)
+                for (int n = 0; n < 256 && shiftOne(line); ++n) changed = true;
+        if (!changed) break;
+    }
+    return shifts;
+}
+
+// The most of `text` that `room` columns hold, cut between words on the side given: a cut
+// word would read as another word or figure. A single word too long is cut unless it is a figure.
+QString fitWords(const QString& text, int room, bool keepStart) {
+    if (text.size() <= room) return text;
+    if (room <= 0) return {};
+    if (keepStart) {
+        const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), room);
+        if (blank > 0 && !text.left(blank).trimmed().isEmpty()) return text.left(blank);
+        return hasLetter(text.left(room)) ? text.left(room) : QString();
+    }
+    const qsizetype blank = text.indexOf(QLatin1Char(' '), text.size() - room - 1);
+    if (blank >= 0 && !text.mid(blank + 1).trimmed().isEmpty()) return text.mid(blank + 1);
+    return hasLetter(text.right(room)) ? text.right(room) : QString();
+}
+
+// One line of the plain text. Figures first, whole; then each other text in what is left of
+// the columns it wants, from the edge it is aligned to, a blank apart from its neighbours.
+// Texts that fit their boxes go before those that run out of them.
+QString renderLine(std::vector<PlacedText> placed, int pageColumns) {
+    int width = pageColumns;
+    for (const PlacedText& t : placed) width = std::max(width, t.end);
+    std::vector<bool> taken(size_t(width) + 2, false);
+    auto isFree = [&](int c) { return c >= 0 && c < pageColumns && !taken[size_t(c)]; };
+    auto take = [&](const PlacedText& t) {  // with a blank either side
+        for (int c = std::max(0, t.start - 1); c <= t.end && c < int(taken.size()); ++c) taken[size_t(c)] = true;
+    };
+    std::stable_sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) {
+        const int ka = a.figure ? 0 : a.start >= a.boxStart && a.end <= a.boxEnd ? 1 : 2;
+        const int kb = b.figure ? 0 : b.start >= b.boxStart && b.end <= b.boxEnd ? 1 : 2;
+        return ka != kb ? ka < kb : a.start < b.start;
+    });
+    for (PlacedText& t : placed) {
+        if (t.figure) {
+            while (!std::all_of(taken.begin() + std::min<ptrdiff_t>(t.start, ptrdiff_t(taken.size())),
+                                taken.begin() + std::min<ptrdiff_t>(t.end, ptrdiff_t(taken.size())),
+                                [](bool b) { return !b; }))
+                ++t.start, ++t.end;  // only where the columns were already shifted apart
+            if (t.end > width) width = t.end, taken.resize(size_t(width) + 2, false);
+        } else {
+            // The free run from the aligned edge, within the columns the text wants.
+            const bool fromRight = t.item->align == Align::Right;
+            int from = fromRight ? t.end - 1 : t.start;
+            while (!isFree(from) && (fromRight ? from > t.start : from < t.end - 1)) from += fromRight ? -1 : 1;
+            int lo = from, hi = isFree(from) ? from + 1 : from;
+            if (hi > lo) {
+                while (lo > t.start && isFree(lo - 1)) --lo;
+                while (hi < t.end && isFree(hi)) ++hi;
+            }
+            t.text = fitWords(t.text, hi - lo, !fromRight);
+            t.start = fromRight ? hi - int(t.text.size()) : lo;
+            t.end = t.start + int(t.text.size());
+        }
+        if (!t.text.isEmpty()) take(t);
+    }
+    std::sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) { return a.start < b.start; });
+    QString text;
+    for (const PlacedText& t : placed) {
+        if (t.text.isEmpty()) continue;
+        if (text.size() < t.start) text.resize(t.start, QLatin1Char(' '));
+        text = text.left(t.start) + t.text;
+    }
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+// Characters are wider than the proportional fonts of the layout. Each text keeps its place
+// (the edge or centre of its box it is aligned to), so that columns stay aligned; a text that
+// would run into another on its line is cut between words; figures are never cut. A row closer
+// to the one above than a line pitch takes the next line.
+QString toPlainText(const Document& doc) {
+    std::vector<std::vector<std::vector<const PageItem*>>> pages;
+    for (const Page& p : doc.pages) pages.push_back(textLines(p));
+    const std::map<std::pair<int, int>, int> shifts = figureShifts(pages);
+    const int pageColumns = textColumn(doc.pageSize.width());
+
+    QStringList out;
+    for (const auto& lines : pages) {
+        QStringList page;
+        int row = -1;
+        for (const auto& line : lines) {
+            row = std::max(row + 1, int(std::lround(line.front()->rect.top() / kTextLineMm)));
+            while (page.size() < row) page << QString();
+            const QString text = renderLine(placeLine(line, shifts), pageColumns);
+            page << text;
+        }
+        out << page.join(QLatin1Char('\n'));
+    }
+    return out.join(QStringLiteral("\n\f"));
 }
 
 QStringList exportDocument(const Document& doc, ExportFormat format, const QString& path) {
