@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -768,51 +769,62 @@ QString fitWords(const QString& text, int room, bool keepStart) {
     return hasLetter(text.right(room)) ? text.right(room) : QString();
 }
 
-// One line of the plain text. Figures first, whole; then each other text in what is left of
-// the columns it wants, from the edge it is aligned to, a blank apart from its neighbours.
-// Texts that fit their boxes go before those that run out of them.
+// One line of the plain text. Figures first, whole, at their places. Then every other text,
+// narrower boxes first (a caption set inside a wider one), takes the free columns it wants
+// from the edge it is aligned to, a blank apart from its neighbours.
 QString renderLine(std::vector<PlacedText> placed, int pageColumns) {
-    int width = pageColumns;
-    for (const PlacedText& t : placed) width = std::max(width, t.end);
-    std::vector<bool> taken(size_t(width) + 2, false);
-    auto isFree = [&](int c) { return c >= 0 && c < pageColumns && !taken[size_t(c)]; };
-    auto take = [&](const PlacedText& t) {  // with a blank either side
-        for (int c = std::max(0, t.start - 1); c <= t.end && c < int(taken.size()); ++c) taken[size_t(c)] = true;
-    };
-    std::stable_sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) {
-        const int ka = a.figure ? 0 : a.start >= a.boxStart && a.end <= a.boxEnd ? 1 : 2;
-        const int kb = b.figure ? 0 : b.start >= b.boxStart && b.end <= b.boxEnd ? 1 : 2;
-        return ka != kb ? ka < kb : a.start < b.start;
-    });
-    for (PlacedText& t : placed) {
-        if (t.figure) {
-            while (!std::all_of(taken.begin() + std::min<ptrdiff_t>(t.start, ptrdiff_t(taken.size())),
-                                taken.begin() + std::min<ptrdiff_t>(t.end, ptrdiff_t(taken.size())),
-                                [](bool b) { return !b; }))
-                ++t.start, ++t.end;  // only where the columns were already shifted apart
-            if (t.end > width) width = t.end, taken.resize(size_t(width) + 2, false);
-        } else {
-            // The free run from the aligned edge, within the columns the text wants.
-            const bool fromRight = t.item->align == Align::Right;
-            int from = fromRight ? t.end - 1 : t.start;
-            while (!isFree(from) && (fromRight ? from > t.start : from < t.end - 1)) from += fromRight ? -1 : 1;
-            int lo = from, hi = isFree(from) ? from + 1 : from;
-            if (hi > lo) {
-                while (lo > t.start && isFree(lo - 1)) --lo;
-                while (hi < t.end && isFree(hi)) ++hi;
-            }
-            t.text = fitWords(t.text, hi - lo, !fromRight);
-            t.start = fromRight ? hi - int(t.text.size()) : lo;
-            t.end = t.start + int(t.text.size());
-        }
-        if (!t.text.isEmpty()) take(t);
-    }
     std::sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) { return a.start < b.start; });
+    const size_t n = placed.size();
+    std::vector<std::pair<int, int>> run(n);  // the columns [lo, hi) each text holds
+    auto isFree = [&](size_t self, int c, int limit) {
+        if (c < 0 || c >= limit) return false;
+        for (size_t j = 0; j < n; ++j)
+            if (j != self && run[j].first < run[j].second && c >= run[j].first - 1 && c <= run[j].second) return false;
+        return true;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        PlacedText& t = placed[i];
+        if (!t.figure) continue;
+        auto spanFree = [&] {
+            for (int c = t.start; c < t.end; ++c)
+                if (!isFree(i, c, INT_MAX)) return false;
+            return true;
+        };
+        while (!spanFree()) ++t.start, ++t.end;  // only where the column shifts could not part them
+        run[i] = {t.start, t.end};
+    }
+    // From its aligned edge (or the nearest free column inside), over the free columns it wants.
+    auto grow = [&](size_t i) {
+        const PlacedText& t = placed[i];
+        const bool fromRight = t.item->align == Align::Right;
+        int c = fromRight ? t.end - 1 : t.start;
+        while (c >= t.start && c < t.end && !isFree(i, c, pageColumns)) c += fromRight ? -1 : 1;
+        if (c < t.start || c >= t.end) return;
+        int lo = c, hi = c + 1;
+        if (fromRight)
+            while (lo > t.start && isFree(i, lo - 1, pageColumns)) --lo;
+        else
+            while (hi < t.end && isFree(i, hi, pageColumns)) ++hi;
+        run[i] = {lo, hi};
+    };
+    std::vector<size_t> labels;
+    for (size_t i = 0; i < n; ++i)
+        if (!placed[i].figure) labels.push_back(i);
+    std::stable_sort(labels.begin(), labels.end(), [&](size_t a, size_t b) {
+        return placed[a].boxEnd - placed[a].boxStart < placed[b].boxEnd - placed[b].boxStart;
+    });
+    for (size_t i : labels) grow(i);
+
     QString text;
-    for (const PlacedText& t : placed) {
-        if (t.text.isEmpty()) continue;
-        if (text.size() < t.start) text.resize(t.start, QLatin1Char(' '));
-        text = text.left(t.start) + t.text;
+    for (size_t i = 0; i < n; ++i) {
+        const PlacedText& t = placed[i];
+        const auto [lo, hi] = run[i];
+        if (lo >= hi) continue;
+        const bool fromRight = t.item->align == Align::Right;
+        const QString shown = t.figure ? t.text : fitWords(t.text, hi - lo, !fromRight);
+        const int start = fromRight ? hi - int(shown.size()) : lo;
+        if (text.size() < start) text.resize(start, QLatin1Char(' '));
+        text = text.left(start) + shown + text.mid(start + shown.size());
     }
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     return text;

@@ -251,11 +251,15 @@ TEST_F(Table1Output, PlainTextKeepsTheColumnsOfALongLine) {
 }
 
 // Table 8's portrait header is narrower than the period at 10 characters per inch: the year
-// stays beside its label, the period ends where its box does and gives up whole words only.
+// stays beside its label, the period ends where its box does and gives up whole words only;
+// the annex number set inside the address's box keeps its place.
 TEST(PlainText, Table8HeaderKeepsTheYearBeforeThePeriod) {
     TablePipeline dados({S("QUADRO"), S("SEQ"), S("TITULO"), S("VALOR")});
     dados.addRow({0, 1, S("Valor da Receita Arrecadada"), S("881.234,56")});
-    TablePipeline cli = fixture::cliente(), logo = fixture::logo();
+    TablePipeline cli({S("CLNT1"), S("ENDERE"), S("CGC"), S("MEXER")}), logo = fixture::logo();
+    cli.addRow({S("PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE"),
+                S("PRAÇA DA MATRIZ, 100 - CENTRO - SANTA CLARA DO OESTE - SP - CEP 13999-000"),
+                S("12.345.678/0001-90"), 2013});
     tables::Quadro8Report rel(cli, logo, dados);
     rel.setPeriodo(QDate(2013, 1, 1), QDate(2013, 3, 31));
     rel.setUnidade(1);
@@ -275,6 +279,8 @@ TEST(PlainText, Table8HeaderKeepsTheYearBeforeThePeriod) {
     EXPECT_EQ(header.indexOf(S(" 2013 ")) + 1, std::lround(ano->rect.left() / 2.54)) << header.toStdString();
     EXPECT_TRUE(header.endsWith(S(" 01/01/2013  até  31/03/2013"))) << header.toStdString();
     EXPECT_EQ(header.size(), std::lround(periodo->rect.right() / 2.54)) << header.toStdString();
+    const QString text = toPlainText(doc);
+    EXPECT_TRUE(text.contains(QRegularExpression(S("\\n *PRAÇA DA MATRIZ, 100 [^\\n]* Anexo VIII\\n")))) << text.toStdString();
 }
 
 // The message names the file and says why: a missing folder by name, a folder in the file's
