@@ -1,6 +1,7 @@
 #include "report/export.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -12,8 +13,10 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -31,14 +34,20 @@ namespace {
 constexpr double kPdfDpi = 1200.0;
 constexpr double kPictureDpi = 150.0;
 
-platform::AppError cannotWrite(const QString& path) {
-    return platform::AppError(QStringLiteral("Não foi possível gravar o arquivo: ") + path);
+// Which file and why: a folder that is not there is named, anything else is the system's reason.
+platform::AppError cannotWrite(const QString& path, const QString& systemReason) {
+    const QFileInfo fi(path);
+    const QString reason = !QFileInfo::exists(fi.absolutePath())
+                               ? QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(fi.absolutePath()))
+                           : fi.isDir() ? QStringLiteral("é uma pasta")
+                                        : systemReason;
+    return platform::AppError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, reason));
 }
 
 void checkWritable(const QString& path) {
     QFile f(path);
     const bool existed = f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw cannotWrite(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) throw cannotWrite(path, f.errorString());
     f.close();
     if (!existed) f.remove();
 }
@@ -46,17 +55,22 @@ void checkWritable(const QString& path) {
 // Written whole or not at all: a failed export never leaves half a file behind.
 void saveFile(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path);
+    if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path, f.errorString());
     f.write(data);
-    if (!f.commit()) throw cannotWrite(path);
+    if (!f.commit()) throw cannotWrite(path, f.errorString());
+}
+
+// What `write` puts out, in memory: files are then written whole by saveFile.
+QByteArray inMemory(const std::function<void(QIODevice&)>& write) {
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    write(buf);
+    return data;
 }
 
 QByteArray pngOf(const QImage& image) {
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    return png;
+    return inMemory([&](QIODevice& out) { image.save(&out, "PNG"); });
 }
 
 QPageLayout layoutFor(const Document& doc) {
@@ -71,7 +85,12 @@ QPageLayout layoutFor(const Document& doc) {
 void writePictures(const Document& doc, const QString& path, const char* format, QStringList& written) {
     for (int i = 0; i < doc.pageCount(); ++i) {
         const QString file = pageFileName(path, i);
-        if (!pageImage(doc, i, kPictureDpi).save(file, format, format[0] == 'J' ? 90 : -1)) throw cannotWrite(file);
+        bool drawn = false;
+        const QByteArray data = inMemory([&](QIODevice& out) {
+            drawn = pageImage(doc, i, kPictureDpi).save(&out, format, format[0] == 'J' ? 90 : -1);
+        });
+        if (!drawn) throw cannotWrite(file, QStringLiteral("a imagem da página %1 não pôde ser gerada").arg(i + 1));
+        saveFile(file, data);
         written << file;
     }
 }
@@ -158,19 +177,51 @@ void writeHtml(const Document& doc, const QString& path, bool xhtml, QStringList
     }
 }
 
-// "1.234,56", "-12,50", "12,50 %": the texts that go into the spreadsheet as numbers.
-bool parseNumber(const QString& text, double& value, bool& percent, int& decimals) {
+// A text that goes into a worksheet as a number ("1.234,56", "-12,50", "12,50 %", "02"), with
+// what it takes to show it as the report does.
+struct NumberText {
+    double value = 0;
+    bool percent = false;
+    bool grouped = false;  // thousands separators in the text
+    int decimals = 0;
+    int intDigits = 0;     // digits before the decimal comma, leading zeros included
+    bool leadingZeros = false;  // "02", "007"
+};
+
+// More digits than a double holds exactly: the text stays a text.
+bool parseNumber(const QString& text, NumberText& n) {
     static const QRegularExpression re(QStringLiteral("^(-?)(\\d{1,3}(?:\\.\\d{3})*|\\d+)(?:,(\\d+))?( %)?$"));
     const QRegularExpressionMatch m = re.match(text.trimmed());
     if (!m.hasMatch()) return false;
-    QString digits = m.captured(2).remove(QLatin1Char('.'));
+    const QString digits = m.captured(2).remove(QLatin1Char('.'));
     const QString frac = m.captured(3);
-    decimals = int(frac.size());
+    if (digits.size() + frac.size() > 15) return false;
     bool ok = false;
-    value = (digits + QLatin1Char('.') + (frac.isEmpty() ? QStringLiteral("0") : frac)).toDouble(&ok);
-    if (m.captured(1) == QLatin1String("-")) value = -value;
-    percent = !m.captured(4).isEmpty();
+    n.value = (digits + QLatin1Char('.') + (frac.isEmpty() ? QStringLiteral("0") : frac)).toDouble(&ok);
+    if (m.captured(1) == QLatin1String("-")) n.value = -n.value;
+    n.percent = !m.captured(4).isEmpty();
+    n.grouped = m.captured(2).contains(QLatin1Char('.'));
+    n.decimals = int(frac.size());
+    n.intDigits = int(digits.size());
+    n.leadingZeros = digits.size() > 1 && digits.startsWith(QLatin1Char('0'));
     return ok;
+}
+
+// The spreadsheet's number format that shows `n` as its text: thousands separators only where
+// the text has them, its decimals, its leading zeros, " %" after a percentage.
+QString excelFormat(const NumberText& n) {
+    QString f;
+    if (n.leadingZeros) {
+        for (int i = n.intDigits; i > 0; --i) {
+            f += QLatin1Char('0');
+            if (n.grouped && i > 1 && (i - 1) % 3 == 0) f += QLatin1Char(',');
+        }
+    } else {
+        f = n.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    }
+    if (n.decimals > 0) f += QLatin1Char('.') + QString(n.decimals, QLatin1Char('0'));
+    if (n.percent) f += QStringLiteral("\" %\"");
+    return f;
 }
 
 // Where a text stands in its line: the edge it is aligned to, or its centre.
@@ -227,7 +278,7 @@ void writeXlsx(const Document& doc, const QString& path) {
     const QByteArray file = path.toUtf8();
     checkWritable(path);
     lxw_workbook* wb = workbook_new(file.constData());
-    if (!wb) throw cannotWrite(path);
+    if (!wb) throw cannotWrite(path, QStringLiteral("sem memória para a planilha"));
     QByteArray program(platform::kProgramFile), title = doc.title.toUtf8();
     lxw_doc_properties props{};
     props.title = title.data();
@@ -237,21 +288,14 @@ void writeXlsx(const Document& doc, const QString& path) {
     props.comments = program.data();
     workbook_set_properties(wb, &props);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    std::map<QString, lxw_format*> formats;
-    auto formatFor = [&](bool bold, bool number, bool percent, int decimals) {
-        const QString key = QStringLiteral("%1%2%3%4").arg(bold).arg(number).arg(percent).arg(decimals);
-        auto it = formats.find(key);
+    std::map<std::pair<bool, QString>, lxw_format*> formats;  // (bold, number format)
+    auto formatFor = [&](bool bold, const QString& numFormat) {
+        auto it = formats.find({bold, numFormat});
         if (it != formats.end()) return it->second;
         lxw_format* f = workbook_add_format(wb);
         if (bold) format_set_bold(f);
-        if (number) {
-            QString pattern = decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'))
-                                           : QStringLiteral("#,##0");
-            if (percent) pattern = (decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
-                                                 : QStringLiteral("0")) + QStringLiteral("\" %\"");
-            format_set_num_format(f, pattern.toUtf8().constData());
-        }
-        formats.emplace(key, f);
+        if (!numFormat.isEmpty()) format_set_num_format(f, numFormat.toUtf8().constData());
+        formats.emplace(std::pair{bold, numFormat}, f);
         return f;
     };
     for (size_t c = 0; c < columns.size(); ++c) {
@@ -262,18 +306,17 @@ void writeXlsx(const Document& doc, const QString& path) {
         const lxw_row_t row = lxw_row_t(r.row);
         for (const PageItem* it : r.texts) {
             const lxw_col_t col = lxw_col_t(columnOf(anchorOf(*it)));
-            double value = 0;
-            bool percent = false;
-            int decimals = 0;
-            if (parseNumber(it->text, value, percent, decimals)) {
-                worksheet_write_number(ws, row, col, value, formatFor(it->font.bold, true, percent, decimals));
+            NumberText n;
+            if (parseNumber(it->text, n)) {
+                worksheet_write_number(ws, row, col, n.value, formatFor(it->font.bold, excelFormat(n)));
             } else {
                 const QByteArray s = it->text.toUtf8();
-                worksheet_write_string(ws, row, col, s.constData(), formatFor(it->font.bold, false, false, 0));
+                worksheet_write_string(ws, row, col, s.constData(), formatFor(it->font.bold, QString()));
             }
         }
     }
-    if (workbook_close(wb) != LXW_NO_ERROR) throw cannotWrite(path);
+    if (const lxw_error e = workbook_close(wb); e != LXW_NO_ERROR)
+        throw cannotWrite(path, QString::fromUtf8(lxw_strerror(e)));
 }
 
 // The DOS code page of Lotus and Quattro files in Brazil (850, Latin 1): the upper half.
@@ -367,13 +410,12 @@ void writeWorksheet(const Document& doc, const QString& path, bool quattro) {
             const double a = anchorOf(*it) - (it->align == Align::Right ? 0.01 : 0.0);
             const int col = std::clamp(int(std::floor(a / kWorksheetColumnMm)), 0, kWorksheetColumns - 1);
             WorksheetCell c;
-            bool percent = false;
-            int decimals = 0;
-            if (parseNumber(it->text, c.value, percent, decimals)) {
-                if (percent) c.value /= 100.0;
-                const bool grouped = decimals > 0 || it->text.contains(QLatin1Char('.'));
-                const quint8 kind = percent ? 0x30 : grouped ? 0x40 : 0x00;  // percent, comma or fixed
-                c.format = quint8(kind | std::min(decimals, 15));
+            NumberText n;
+            // These formats know no leading zeros: a code such as "02" stays a label.
+            if (parseNumber(it->text, n) && !n.leadingZeros) {
+                c.value = n.percent ? n.value / 100.0 : n.value;
+                const quint8 kind = n.percent ? 0x30 : n.grouped ? 0x40 : 0x00;  // percent, comma or fixed
+                c.format = quint8(kind | std::min(n.decimals, 15));
                 c.shownWidth = int(it->text.trimmed().size());
                 pieces.push_back({col, it, c});
                 continue;
@@ -585,19 +627,20 @@ QString pageFileName(const QString& path, int pageIndex) {
 }
 
 void writePdf(const Document& doc, const QString& path) {
-    checkWritable(path);
-    QPdfWriter writer(path);
-    writer.setResolution(int(kPdfDpi));
-    writer.setPageLayout(layoutFor(doc));
-    writer.setTitle(doc.title);
-    writer.setCreator(QString::fromLatin1(platform::kProgramFile));
-    QPainter p;
-    if (!p.begin(&writer)) throw cannotWrite(path);
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0) writer.newPage();
-        renderPage(p, doc.pages[i], kPdfDpi);
-    }
-    if (!p.end()) throw cannotWrite(path);
+    saveFile(path, inMemory([&](QIODevice& out) {
+        QPdfWriter writer(&out);
+        writer.setResolution(int(kPdfDpi));
+        writer.setPageLayout(layoutFor(doc));
+        writer.setTitle(doc.title);
+        writer.setCreator(QString::fromLatin1(platform::kProgramFile));
+        QPainter p;
+        if (!p.begin(&writer)) throw cannotWrite(path, QStringLiteral("o PDF não pôde ser iniciado"));
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0) writer.newPage();
+            renderPage(p, doc.pages[i], kPdfDpi);
+        }
+        if (!p.end()) throw cannotWrite(path, QStringLiteral("o PDF não pôde ser concluído"));
+    }));
 }
 
 void printDocument(const Document& doc, QPrinter& printer) {
@@ -619,46 +662,199 @@ void printDocument(const Document& doc, QPrinter& printer) {
     p.end();
 }
 
-// Characters are wider than the proportional fonts of the layout: a text that would run
-// into the one before it on its line moves right, and a row closer to the one above than a
-// line pitch takes the next line, so that nothing is overwritten.
-QString toPlainText(const Document& doc) {
-    const double colMm = 2.54, lineMm = 25.4 / 6.0;
-    QStringList pages;
-    for (const Page& p : doc.pages) {
-        std::vector<const PageItem*> texts;
-        for (const PageItem& it : p.items)
-            if (it.isText() && !it.text.isEmpty()) texts.push_back(&it);
-        std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
-            return a->rect.top() < b->rect.top();
-        });
-        QStringList out;
-        int line = -1;
-        size_t i = 0;
-        while (i < texts.size()) {
-            const double rowTop = texts[i]->rect.top();
-            std::vector<std::pair<int, const PageItem*>> row;  // desired start column, item
-            for (; i < texts.size() && texts[i]->rect.top() - rowTop <= 1.0; ++i) {
-                const PageItem* it = texts[i];
-                const int len = int(it->text.size());
-                int col = int(std::lround(it->rect.left() / colMm));
-                if (it->align == Align::Right) col = int(std::lround(it->rect.right() / colMm)) - len;
-                else if (it->align == Align::Center) col = int(std::lround(it->rect.center().x() / colMm)) - len / 2;
-                row.emplace_back(std::max(0, col), it);
-            }
-            std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            line = std::max(line + 1, int(std::lround(rowTop / lineMm)));
-            while (out.size() < line) out << QString();
-            QString text;
-            for (const auto& [col, it] : row) {
-                const int start = text.isEmpty() ? col : std::max(col, int(text.size()) + 1);
-                text += QString(start - text.size(), QLatin1Char(' ')) + it->text;
-            }
-            out << text;
-        }
-        pages << out.join(QLatin1Char('\n'));
+namespace {
+
+// The plain text's grid: 10 characters and 6 lines per inch.
+constexpr double kTextColumnMm = 2.54, kTextLineMm = 25.4 / 6.0;
+
+int textColumn(double mm) { return std::max(0, int(std::lround(mm / kTextColumnMm))); }
+
+bool hasLetter(const QString& s) {
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    return s.contains(letter);
+}
+
+// A text placed on its line: columns [start, end).
+struct PlacedText {
+    const PageItem* item;
+    QString text;
+    int start, end;
+    bool figure;  // amounts, codes, dates: no letters; cut, they would read as other figures
+    int boxStart, boxEnd;
+};
+
+std::pair<int, int> boxColumns(const PageItem& it) { return {textColumn(it.rect.left()), textColumn(it.rect.right())}; }
+
+// Where a text stands by its alignment in its box, moved `shift` columns right.
+PlacedText place(const PageItem& it, int shift) {
+    const auto [left, right] = boxColumns(it);
+    const int len = int(it.text.size()), width = std::max(1, right - left);
+    int start = left;
+    if (it.align == Align::Right) start = left + width - len;
+    else if (it.align == Align::Center) start = left + (width - len) / 2;
+    start = std::max(0, start + shift);
+    return {&it, it.text, start, start + len, !hasLetter(it.text), left + shift, left + width + shift};
+}
+
+// The texts of each line of a page, by their tops: tops within 1 mm share a line.
+std::vector<std::vector<const PageItem*>> textLines(const Page& p) {
+    std::vector<const PageItem*> texts;
+    for (const PageItem& it : p.items)
+        if (it.isText() && !it.text.trimmed().isEmpty()) texts.push_back(&it);
+    std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
+        return a->rect.top() < b->rect.top();
+    });
+    std::vector<std::vector<const PageItem*>> lines;
+    for (const PageItem* it : texts) {
+        if (lines.empty() || it->rect.top() - lines.back().front()->rect.top() > 1.0) lines.emplace_back();
+        lines.back().push_back(it);
     }
-    return pages.join(QStringLiteral("\n\f"));
+    return lines;
+}
+
+std::vector<PlacedText> placeLine(const std::vector<const PageItem*>& line,
+                                  const std::map<std::pair<int, int>, int>& shifts) {
+    std::vector<PlacedText> placed;
+    for (const PageItem* it : line) {
+        const auto s = shifts.find(boxColumns(*it));
+        placed.push_back(place(*it, s == shifts.end() ? 0 : s->second));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) {
+        return a.start < b.start;
+    });
+    return placed;
+}
+
+// Figures are never cut: where the widest figure of a column would touch the figure before it
+// on some line, that column moves right on every line of the document, so columns stay aligned.
+std::map<std::pair<int, int>, int> figureShifts(const std::vector<std::vector<std::vector<const PageItem*>>>& pages) {
+    std::map<std::pair<int, int>, int> shifts;
+    // Moves the first figure found too close to the one before it; false when none is.
+    auto shiftOne = [&shifts](const std::vector<const PageItem*>& line) {
+        const PlacedText* before = nullptr;
+        const std::vector<PlacedText> placed = placeLine(line, shifts);
+        for (const PlacedText& t : placed) {
+            if (!t.figure) continue;
+            if (before && t.start <= before->end && boxColumns(*t.item) != boxColumns(*before->item)) {
+                shifts[boxColumns(*t.item)] += before->end + 1 - t.start;
+                return true;
+            }
+            before = &t;
+        }
+        return false;
+    };
+    // Boxes that change places from line to line could push each other for ever: a bound.
+    for (int round = 0; round < 100; ++round) {
+        bool changed = false;
+        for (const auto& lines : pages)
+            for (const auto& line : lines)
+                for (int n = 0; n < 256 && shiftOne(line); ++n) changed = true;
+        if (!changed) break;
+    }
+    return shifts;
+}
+
+// The most of `text` that `room` columns hold, cut between words on the side given: a cut
+// word would read as another word or figure. A single word too long is cut unless it is a figure.
+QString fitWords(const QString& text, int room, bool keepStart) {
+    if (text.size() <= room) return text;
+    if (room <= 0) return {};
+    if (keepStart) {
+        const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), room);
+        if (blank > 0 && !text.left(blank).trimmed().isEmpty()) return text.left(blank);
+        return hasLetter(text.left(room)) ? text.left(room) : QString();
+    }
+    const qsizetype blank = text.indexOf(QLatin1Char(' '), text.size() - room - 1);
+    if (blank >= 0 && !text.mid(blank + 1).trimmed().isEmpty()) return text.mid(blank + 1);
+    return hasLetter(text.right(room)) ? text.right(room) : QString();
+}
+
+// One line of the plain text. Figures first, whole, at their places. Then every other text,
+// narrower boxes first (a caption set inside a wider one), takes the free columns it wants
+// from the edge it is aligned to, a blank apart from its neighbours.
+QString renderLine(std::vector<PlacedText> placed, int pageColumns) {
+    std::sort(placed.begin(), placed.end(), [](const PlacedText& a, const PlacedText& b) { return a.start < b.start; });
+    const size_t n = placed.size();
+    std::vector<std::pair<int, int>> run(n);  // the columns [lo, hi) each text holds
+    auto isFree = [&](size_t self, int c, int limit) {
+        if (c < 0 || c >= limit) return false;
+        for (size_t j = 0; j < n; ++j)
+            if (j != self && run[j].first < run[j].second && c >= run[j].first - 1 && c <= run[j].second) return false;
+        return true;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        PlacedText& t = placed[i];
+        if (!t.figure) continue;
+        auto spanFree = [&] {
+            for (int c = t.start; c < t.end; ++c)
+                if (!isFree(i, c, INT_MAX)) return false;
+            return true;
+        };
+        while (!spanFree()) ++t.start, ++t.end;  // only where the column shifts could not part them
+        run[i] = {t.start, t.end};
+    }
+    // From its aligned edge (or the nearest free column inside), over the free columns it wants.
+    auto grow = [&](size_t i) {
+        const PlacedText& t = placed[i];
+        const bool fromRight = t.item->align == Align::Right;
+        int c = fromRight ? t.end - 1 : t.start;
+        while (c >= t.start && c < t.end && !isFree(i, c, pageColumns)) c += fromRight ? -1 : 1;
+        if (c < t.start || c >= t.end) return;
+        int lo = c, hi = c + 1;
+        if (fromRight)
+            while (lo > t.start && isFree(i, lo - 1, pageColumns)) --lo;
+        else
+            while (hi < t.end && isFree(i, hi, pageColumns)) ++hi;
+        run[i] = {lo, hi};
+    };
+    std::vector<size_t> labels;
+    for (size_t i = 0; i < n; ++i)
+        if (!placed[i].figure) labels.push_back(i);
+    std::stable_sort(labels.begin(), labels.end(), [&](size_t a, size_t b) {
+        return placed[a].boxEnd - placed[a].boxStart < placed[b].boxEnd - placed[b].boxStart;
+    });
+    for (size_t i : labels) grow(i);
+
+    QString text;
+    for (size_t i = 0; i < n; ++i) {
+        const PlacedText& t = placed[i];
+        const auto [lo, hi] = run[i];
+        if (lo >= hi) continue;
+        const bool fromRight = t.item->align == Align::Right;
+        const QString shown = t.figure ? t.text : fitWords(t.text, hi - lo, !fromRight);
+        const int start = fromRight ? hi - int(shown.size()) : lo;
+        if (text.size() < start) text.resize(start, QLatin1Char(' '));
+        text = text.left(start) + shown + text.mid(start + shown.size());
+    }
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+// Characters are wider than the proportional fonts of the layout. Each text keeps its place
+// (the edge or centre of its box it is aligned to), so that columns stay aligned; a text that
+// would run into another on its line is cut between words; figures are never cut. A row closer
+// to the one above than a line pitch takes the next line.
+QString toPlainText(const Document& doc) {
+    std::vector<std::vector<std::vector<const PageItem*>>> pages;
+    for (const Page& p : doc.pages) pages.push_back(textLines(p));
+    const std::map<std::pair<int, int>, int> shifts = figureShifts(pages);
+    const int pageColumns = textColumn(doc.pageSize.width());
+
+    QStringList out;
+    for (const auto& lines : pages) {
+        QStringList page;
+        int row = -1;
+        for (const auto& line : lines) {
+            row = std::max(row + 1, int(std::lround(line.front()->rect.top() / kTextLineMm)));
+            while (page.size() < row) page << QString();
+            const QString text = renderLine(placeLine(line, shifts), pageColumns);
+            page << text;
+        }
+        out << page.join(QLatin1Char('\n'));
+    }
+    return out.join(QStringLiteral("\n\f"));
 }
 
 QStringList exportDocument(const Document& doc, ExportFormat format, const QString& path) {
@@ -674,7 +870,10 @@ QStringList exportDocument(const Document& doc, ExportFormat format, const QStri
     case ExportFormat::Quattro: writeWorksheet(doc, path, true); written << path; break;
     case ExportFormat::Rtf: saveFile(path, RtfWriter(doc).build()); written << path; break;
     case ExportFormat::Text: saveFile(path, toPlainText(doc).toUtf8() + "\n"); written << path; break;
-    case ExportFormat::Archive: doc.saveToFile(path); written << path; break;
+    case ExportFormat::Archive:
+        saveFile(path, inMemory([&](QIODevice& out) { doc.save(out); }));
+        written << path;
+        break;
     }
     return written;
 }

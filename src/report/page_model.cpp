@@ -2,7 +2,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "platform/app_error.h"
@@ -12,7 +11,7 @@ namespace report {
 namespace {
 
 constexpr quint32 kMagic = 0x51565241;  // "QVRA"
-constexpr quint16 kVersion = 1;
+constexpr quint16 kVersion = 2;  // 2 added the caption
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
     return s << f.family << f.size << f.bold << f.italic;
@@ -66,7 +65,7 @@ QStringList Page::texts() const {
 void Document::save(QIODevice& out) const {
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_4);
-    s << kMagic << kVersion << title << pageSize << quint32(pages.size());
+    s << kMagic << kVersion << title << caption << pageSize << quint32(pages.size());
     for (const auto& p : pages) {
         s << quint32(p.items.size());
         for (const auto& it : p.items) s << it;
@@ -81,11 +80,13 @@ Document Document::load(QIODevice& in) {
     quint32 magic = 0;
     quint16 version = 0;
     s >> magic >> version;
-    if (magic != kMagic || version != kVersion)
+    if (magic != kMagic || version < 1 || version > kVersion)
         throw platform::AppError(QStringLiteral("O arquivo não é um arquivo de relatório válido."));
     Document d;
     quint32 nPages = 0;
-    s >> d.title >> d.pageSize >> nPages;
+    s >> d.title;
+    if (version >= 2) s >> d.caption;
+    s >> d.pageSize >> nPages;
     // A damaged count must not make us allocate the world before the stream runs dry.
     for (quint32 i = 0; i < nPages && s.status() == QDataStream::Ok; ++i) {
         Page p;
@@ -111,15 +112,6 @@ Document Document::load(QIODevice& in) {
     if (s.status() != QDataStream::Ok)
         throw platform::AppError(QStringLiteral("O arquivo de relatório está danificado."));
     return d;
-}
-
-void Document::saveToFile(const QString& path) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw platform::AppError(QStringLiteral("Não foi possível gravar o arquivo: ") + path);
-    save(f);
-    if (!f.commit())
-        throw platform::AppError(QStringLiteral("Não foi possível gravar o arquivo: ") + path);
 }
 
 Document Document::loadFromFile(const QString& path) {

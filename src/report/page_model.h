@@ -60,17 +60,19 @@ struct Page {
 };
 
 struct Document {
-    QString title = QStringLiteral("Report");
+    QString title = QStringLiteral("Report");  // the document's name in files and the print queue
+    QString caption;  // what the preview window is titled (the table's caption); empty: the title
     QSizeF pageSize{297.0, 210.0};  // mm
     std::vector<Page> pages;
     std::vector<OutlineEntry> outline;
 
     int pageCount() const { return int(pages.size()); }
 
+    QString shownTitle() const { return caption.isEmpty() ? title : caption; }
+
     // The report archive: our own binary format (magic, version, pages).
     void save(QIODevice& out) const;
     static Document load(QIODevice& in);  // throws platform::AppError on a foreign or damaged file
-    void saveToFile(const QString& path) const;
     static Document loadFromFile(const QString& path);
 };
 

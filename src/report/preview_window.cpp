@@ -73,7 +73,7 @@ private:
 };
 
 PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt::Window), doc_(std::move(doc)) {
-    setWindowTitle(doc_.title);
+    setWindowTitle(doc_.shownTitle());
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* bar = new QToolBar(this);
@@ -391,7 +391,7 @@ bool PreviewWindow::openArchiveFrom(const QString& path) {
         platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
         return false;
     }
-    setWindowTitle(doc_.title);
+    setWindowTitle(doc_.shownTitle());
     page_ = 0;
     cachePage_ = -1;
     highlight_ = QRectF();
@@ -404,8 +404,9 @@ bool PreviewWindow::openArchiveFrom(const QString& path) {
 }
 
 void preview(Report& report, QWidget* parent, const QString& title) {
-    PreviewWindow w(layout(report), parent);
-    if (!title.isEmpty()) w.setWindowTitle(title);
+    Document doc = layout(report);
+    doc.caption = title;  // kept in the report archive
+    PreviewWindow w(std::move(doc), parent);
     w.exec();
 }
 

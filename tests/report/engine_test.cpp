@@ -5,6 +5,7 @@
 #include "repeated_lines.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -623,6 +624,23 @@ TEST(Archive, RoundTripAndRefusesForeignFiles) {
     QBuffer truncated(&cut);
     truncated.open(QIODevice::ReadOnly);
     EXPECT_THROW(Document::load(truncated), platform::AppError);
+}
+
+// An archive written before it kept the preview's caption still opens, titled by the document.
+TEST(Archive, AnArchiveWithoutCaptionStillOpens) {
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    QDataStream s(&out);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << quint32(0x51565241) << quint16(1) << S("Report") << QSizeF(297, 210) << quint32(1) << quint32(0)
+      << quint32(0);
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    const Document d = Document::load(in);
+    EXPECT_EQ(d.pageCount(), 1);
+    EXPECT_EQ(d.pageSize, QSizeF(297, 210));
+    EXPECT_EQ(d.shownTitle(), S("Report"));
 }
 
 TEST(Fields, AnUnknownFieldIsAnErrorNamingIt) {

@@ -170,6 +170,74 @@ TEST(Worksheets, TextsUnderOneColumnAllKept) {
     EXPECT_EQ(g[0], (QStringList{S("A"), S("B"), QString(), S("C"), S("12.5%")}));
 }
 
+// Codes, years and amounts read back as the cells show them and as the values they hold: a
+// code keeps its leading zeros and shows no separators, an amount or a percentage stays a
+// number shown with the report's decimals.
+TEST(Worksheets, CellsShowWhatTheReportShows) {
+    struct Case {
+        const char* text;
+        const char* xlsxValue;     // the cell's value, a bare number when it is one
+        const char* lotusShown;    // Lotus and Quattro, as shown
+        const char* lotusValue;
+    };
+    // LibreOffice shows numbers with the separators of its own locale, English in the tests.
+    const Case cases[] = {
+        {"02", "2", "02", "02"},                          // a source group: a label in Lotus
+        {"17620200", "17620200", "17620200", "17620200"},  // a revenue code
+        {"2013", "2013", "2013", "2013"},
+        {"1.500.000,00", "1500000", "1,500,000.00", "1500000"},
+        {"-96.000,00", "-96000", "-96,000.00", "-96000"},
+        {"401234,5", "401234.5", "401234.5", "401234.5"},
+        {"12,50 %", "12.5", "12.50%", "12.5%"},
+        {"007", "7", "007", "007"},
+        {"01.234", "1234", "01.234", "01.234"},
+        {"12345678901234567", "12345678901234567", "12345678901234567", "12345678901234567"},  // past a double
+    };
+    Document d;
+    d.pages.emplace_back();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        PageItem it;
+        it.rect = QRectF(10, 10 + 5.0 * double(i), 30, 4);
+        it.text = S(cases[i].text);
+        d.pages[0].items.push_back(it);
+    }
+    // The text as LibreOffice shows it in English: the report's separators swapped.
+    auto english = [](const char* t) {
+        QString s = S(t);
+        for (QChar& c : s) c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+        return s;
+    };
+    const QString kCsvShown = S("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true");
+    QTemporaryDir dir;
+    const WorksheetCase formats[] = {{ExportFormat::Xlsx, "Codes.xlsx", "Calc MS Excel 2007 XML"},
+                                     {ExportFormat::Lotus, "Codes.wk1", "Lotus:IBMPC_850"},
+                                     {ExportFormat::Lotus, "Codes.wk1", "WPS_Lotus_Calc:CP850"},
+                                     {ExportFormat::Quattro, "Codes.wq1", "WPS_QPro_Calc:CP850"}};
+    for (const WorksheetCase& f : formats) {
+        SCOPED_TRACE(f.inFilter);
+        const bool xlsx = f.format == ExportFormat::Xlsx;
+        const QString file = dir.filePath(S(f.file));
+        exportDocument(d, f.format, file);
+        const QString shownCsv = convert(dir, file, S(f.inFilter), kCsvShown);
+        const Grid shown = readCsv(shownCsv);
+        QFile::remove(shownCsv);
+        const Grid values = readCsv(convert(dir, file, S(f.inFilter), kCsvValues));
+        ASSERT_GE(shown.size(), std::size(cases));
+        ASSERT_GE(values.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.text);
+            ASSERT_FALSE(shown[i].isEmpty());
+            ASSERT_FALSE(values[i].isEmpty());
+            QString expected = xlsx ? english(c.text) : S(c.lotusShown);
+            // libwps reads Quattro's comma format (the one Lotus has) without its separators.
+            if (f.format == ExportFormat::Quattro) expected.remove(QLatin1Char(','));
+            EXPECT_EQ(shown[i][0], expected);
+            EXPECT_EQ(values[i][0], S(xlsx ? c.xlsxValue : c.lotusValue));
+        }
+    }
+}
+
 // RTF read by LibreOffice Writer and printed to PDF: two A4 landscape pages with the texts and
 // amounts, each text box where the page model puts it.
 TEST_F(Table1, RtfTextBoxesStandWhereTheReportPutsThem) {

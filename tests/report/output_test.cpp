@@ -9,11 +9,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 
 #include "quadro1_fixture.h"
 #include "report/engine.h"
 #include "report/export.h"
 #include "tables/quadro1_report.h"
+#include "tables/quadro8_report.h"
 
 using namespace report;
 using fixture::S;
@@ -172,7 +176,7 @@ TEST(PlainText, TenCharactersAndSixLinesPerInch) {
     EXPECT_EQ(pages[1].trimmed(), S("fim"));
 }
 
-TEST(PlainText, CloseRowsAndWideTextsLoseNothing) {
+TEST(PlainText, CloseRowsTakeTheNextLineAndWideTextsLoseWholeWords) {
     // Rows 4 mm apart (closer than a line) and a caption longer in characters than its box.
     TablePipeline rows({S("T"), S("V")});
     rows.addRow({S("Receitas de impostos e transferencias"), 1.0});
@@ -180,31 +184,140 @@ TEST(PlainText, CloseRowsAndWideTextsLoseNothing) {
     rows.addRow({S("FEDERAIS"), 3.0});
     Report r(&rows);
     r.detail().setHeight(4);
-    r.detail().addDBText(S("t"), {0, 0, 60, 4}, S("T"));  // 60 mm hold ~24 characters at 10 cpi
-    r.detail().addDBText(S("v"), {60, 0, 20, 4}, S("V"), {}, Align::Right, S("#,0.00"));
+    r.detail().addDBText(S("t"), {0, 0, 60, 4}, S("T"));  // 60 mm: columns 0 to 23 at 10 cpi
+    r.detail().addDBText(S("v"), {60, 0, 20, 4}, S("V"), {}, Align::Right, S("#,0.00"));  // ends at column 31
     const QStringList lines = toPlainText(layout(r)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // The page's 6.35 mm margin: the caption starts in column 3, the amount ends in column 33;
+    // a caption that would run into the amount loses its last words.
+    auto line = [](const char* caption, const char* amount) {
+        QString l = QString(3, QLatin1Char(' ')) + S(caption);
+        return l + QString(34 - 4 - l.size(), QLatin1Char(' ')) + S(amount);
+    };
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0].simplified(), S("Receitas de impostos e transferencias 1,00"));
-    EXPECT_EQ(lines[1].simplified(), S("ESTADUAIS 2,00"));
-    EXPECT_EQ(lines[2].simplified(), S("FEDERAIS 3,00"));
-    EXPECT_EQ(lines[1].indexOf(S("2,00")) + 4, lines[2].indexOf(S("3,00")) + 4);  // amounts stay aligned
+    EXPECT_EQ(lines[0], line("Receitas de impostos e", "1,00"));
+    EXPECT_EQ(lines[1], line("ESTADUAIS", "2,00"));
+    EXPECT_EQ(lines[2], line("FEDERAIS", "3,00"));
 }
 
-TEST(Exports, UnwritableFileIsAnErrorNamingIt) {
+// Table 1 with a long entity name and a long revenue name: no line runs past the page, and
+// the amounts of the long line stand in the columns of every other line's.
+TEST_F(Table1Output, PlainTextKeepsTheColumnsOfALongLine) {
+    const QString longo = S("           1113059900 - OUTRAS RECEITAS DE IMPOSTOS SOBRE SERVIÇOS DE QUALQUER "
+                            "NATUREZA ARRECADADAS PELO MUNICÍPIO EM CONVÊNIO COM O ESTADO E A UNIÃO");
+    fixture::linha(dados, 1, 4, "1113059900", longo.toUtf8().constData(), 9876543.21, 8765432.1, 7654321.0);
+    TablePipeline nomeLongo = fixture::cliente(
+        "PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA DE SANTA CLARA DO OESTE DAS MINAS E DOS CAMPOS GERAIS");
+    tables::Quadro1Report longa{nomeLongo, logo, dados};
+    longa.setPeriodo(QDate(2013, 1, 1), QDate(2013, 3, 31));
+    longa.setUnidade(1);
+    longa.setVersao(S(" - Planilha - Versão 05.08.2013)"));
+    const QString text = toPlainText(layout(longa.relatorio()));
+    const QStringList lines = text.split(QRegularExpression(S("[\n\f]+")));
+    for (const QString& l : lines) EXPECT_LE(l.size(), 117) << l.toStdString();  // 297 mm at 10 cpi
+
+    auto lineWith = [&lines](const QString& start) {
+        for (const QString& l : lines)
+            if (l.contains(start)) return l;
+        return QString();
+    };
+    const QString iss = lineWith(S("1113050100 - ISS"));
+    const QString line = lineWith(longo.mid(11, 40));
+    ASSERT_FALSE(iss.isEmpty());
+    ASSERT_FALSE(line.isEmpty()) << text.toStdString();
+    // Where each of the three amounts of a line ends.
+    auto amountEnds = [](const QString& l) {
+        std::vector<qsizetype> ends;
+        static const QRegularExpression amount(S("-?\\d{1,3}(\\.\\d{3})*,\\d\\d"));
+        for (auto it = amount.globalMatch(l); it.hasNext();) ends.push_back(it.next().capturedEnd());
+        return ends;
+    };
+    const std::vector<qsizetype> expected = amountEnds(iss);
+    ASSERT_EQ(expected.size(), 3u) << iss.toStdString();
+    EXPECT_EQ(amountEnds(line), expected) << line.toStdString() << "\n" << iss.toStdString();
+    // Whole, and apart: amounts as wide as their boxes move their columns right on every line.
+    EXPECT_TRUE(line.contains(QRegularExpression(S("9\\.876\\.543,21 +8\\.765\\.432,10 +7\\.654\\.321,00$"))))
+        << line.toStdString();
+
+    // The header keeps each text where the page has it: the year, then the whole period
+    // ending at its box's right edge.
+    const Document doc = layout(longa.relatorio());
+    const PageItem* periodo = nullptr;
+    for (const PageItem& it : doc.pages[0].items)
+        if (it.isText() && it.text.startsWith(S("Período:"))) periodo = &it;
+    ASSERT_NE(periodo, nullptr);
+    const QString header = lineWith(periodo->text);
+    ASSERT_FALSE(header.isEmpty()) << text.toStdString();
+    EXPECT_EQ(header.indexOf(periodo->text) + periodo->text.size(), std::lround(periodo->rect.right() / 2.54));
+    EXPECT_TRUE(header.contains(QRegularExpression(S("2013\\s+Período:")))) << header.toStdString();
+}
+
+// Table 8's portrait header is narrower than the period at 10 characters per inch: the year
+// stays beside its label, the period ends where its box does and gives up whole words only;
+// the annex number set inside the address's box keeps its place.
+TEST(PlainText, Table8HeaderKeepsTheYearBeforeThePeriod) {
+    TablePipeline dados({S("QUADRO"), S("SEQ"), S("TITULO"), S("VALOR")});
+    dados.addRow({0, 1, S("Valor da Receita Arrecadada"), S("881.234,56")});
+    TablePipeline cli({S("CLNT1"), S("ENDERE"), S("CGC"), S("MEXER")}), logo = fixture::logo();
+    cli.addRow({S("PREFEITURA MUNICIPAL DE SANTA CLARA DO OESTE"),
+                S("PRAÇA DA MATRIZ, 100 - CENTRO - SANTA CLARA DO OESTE - SP - CEP 13999-000"),
+                S("12.345.678/0001-90"), 2013});
+    tables::Quadro8Report rel(cli, logo, dados);
+    rel.setPeriodo(QDate(2013, 1, 1), QDate(2013, 3, 31));
+    rel.setUnidade(1);
+    const Document doc = layout(rel.relatorio());
+    const PageItem* periodo = nullptr;
+    const PageItem* ano = nullptr;
+    for (const PageItem& it : doc.pages[0].items) {
+        if (it.isText() && it.text.startsWith(S("Período:"))) periodo = &it;
+        if (it.isText() && it.text == S("2013")) ano = &it;
+    }
+    ASSERT_NE(periodo, nullptr);
+    ASSERT_NE(ano, nullptr);
+    QString header;
+    for (const QString& l : toPlainText(doc).split(QLatin1Char('\n')))
+        if (l.contains(S("31/03/2013"))) header = l;
+    ASSERT_FALSE(header.isEmpty());
+    EXPECT_EQ(header.indexOf(S(" 2013 ")) + 1, std::lround(ano->rect.left() / 2.54)) << header.toStdString();
+    EXPECT_TRUE(header.endsWith(S(" 01/01/2013  até  31/03/2013"))) << header.toStdString();
+    EXPECT_EQ(header.size(), std::lround(periodo->rect.right() / 2.54)) << header.toStdString();
+    const QString text = toPlainText(doc);
+    EXPECT_TRUE(text.contains(QRegularExpression(S("\\n *PRAÇA DA MATRIZ, 100 [^\\n]* Anexo VIII\\n")))) << text.toStdString();
+}
+
+// The message names the file and says why: a missing folder by name, a folder in the file's
+// place, or the system's reason (here a file where a folder should be).
+TEST(Exports, UnwritableFileIsAnErrorNamingItAndWhy) {
     TablePipeline rows({S("T")});
     rows.addRow({S("x")});
     Report r(&rows);
     r.detail().setHeight(4);
     r.detail().addDBText(S("t"), {0, 0, 40, 4}, S("T"));
     const Document d = layout(r);
-    const QString bad = S("/nonexistent-folder/sub/Report.");
-    for (const FormatInfo& f : exportFormats()) {
-        try {
-            exportDocument(d, f.format, bad + f.extension);
-            ADD_FAILURE() << "no error for " << f.extension.toStdString();
-        } catch (const platform::AppError& e) {
-            EXPECT_TRUE(e.message().contains(bad + f.extension)) << e.message().toStdString();
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(S("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const std::pair<QString, QString> cases[] = {
+        {S("/nonexistent-folder/sub/Report."), S("a pasta \"/nonexistent-folder/sub\" não existe")},
+        {dir.filePath(S("plain/Report.")), QString::fromLocal8Bit(std::strerror(ENOTDIR))},
+    };
+    for (const auto& [base, why] : cases) {
+        for (const FormatInfo& f : exportFormats()) {
+            const QString file = base + f.extension;
+            try {
+                exportDocument(d, f.format, file);
+                ADD_FAILURE() << "no error for " << file.toStdString();
+            } catch (const platform::AppError& e) {
+                EXPECT_EQ(e.message(), S("Não foi possível gravar o arquivo \"") + file + S("\": ") + why);
+            }
         }
+    }
+    QDir(dir.path()).mkdir(S("Pasta.pdf"));  // a folder where the file should go
+    try {
+        exportDocument(d, ExportFormat::Pdf, dir.filePath(S("Pasta.pdf")));
+        ADD_FAILURE() << "no error for a folder";
+    } catch (const platform::AppError& e) {
+        EXPECT_TRUE(e.message().endsWith(S(": é uma pasta"))) << e.message().toStdString();
     }
 }
 

@@ -301,19 +301,29 @@ TEST(Preview, EscapeOrFecharClosesIt) {
     }
 }
 
-TEST(Preview, TitledByTheCallerOrByTheDocument) {
+// The title travels in the report archive: opened again in any preview, it is the table's.
+TEST(Preview, TitledByTheCallerOrByTheDocumentAlsoFromItsArchive) {
+    QTemporaryDir dir;
+    PreviewWindow other(Document{});
     for (const QString& titulo : {S("QUADRO 5.1"), QString()}) {
+        SCOPED_TRACE(titulo.toStdString());
         Fixture f(1);
         f.report.setDocumentTitle(S("Report"));
+        const QString archive = dir.filePath(S("ReportArchive.raf"));
         QString visto;
         QTimer::singleShot(0, [&] {
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* p = qobject_cast<PreviewWindow*>(top); p && p->isVisible()) {
                     visto = p->windowTitle();
+                    p->exportTo(ExportFormat::Archive, archive);
                     p->close();
                 }
         });
         preview(f.report, nullptr, titulo);
-        EXPECT_EQ(visto, titulo.isEmpty() ? S("Report") : titulo);
+        const QString esperado = titulo.isEmpty() ? S("Report") : titulo;
+        EXPECT_EQ(visto, esperado);
+        ASSERT_TRUE(other.openArchiveFrom(archive));
+        EXPECT_EQ(other.windowTitle(), esperado);
+        EXPECT_EQ(other.document().title, S("Report"));  // the document's own name stays
     }
 }
