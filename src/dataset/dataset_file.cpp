@@ -11,6 +11,7 @@
 #include "dataset/dataset.h"
 #include "dataset/dataset_impl.h"
 #include "platform/app_error.h"
+#include "platform/files.h"
 
 namespace ds {
 
@@ -107,7 +108,7 @@ void Dataset::saveToFile(const QString& path) const
     }
     if (out.status() != QDataStream::Ok)
         cannotWrite(file.errorString());
-    if (!file.commit())
+    if (!platform::commitWhole(file))
         cannotWrite(file.errorString());
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSaveFile>
 
 namespace platform {
 
@@ -90,6 +91,11 @@ QString LeVariavelAmbiente(const QString& name)
 QString localSeparator()
 {
     return QStringLiteral("/");
+}
+
+bool commitWhole(QSaveFile& file)
+{
+    return file.flush() && file.commit();
 }
 
 }  // namespace platform

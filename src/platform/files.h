@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QSaveFile;
+
 namespace platform {
 
 // The program folder, with its final separator. Taken from the running executable; tests
@@ -18,5 +20,10 @@ QString LeVariavelAmbiente(const QString& name);
 
 // The separator this platform's local paths use, as text.
 QString localSeparator();
+
+// Commits `file` only when everything written to it reached the disk. QSaveFile's commit
+// alone renames a file whose buffered tail failed to write (a full disk, a quota) over the
+// one it replaces.
+bool commitWhole(QSaveFile& file);
 
 }  // namespace platform

@@ -268,8 +268,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // Written to a temporary file and renamed over the old one: a failure leaves the old file whole.
     // The flush is checked on its own: commit() renames a file cut short (a full disk) all the same.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitWhole(file))
         throw AppError(QStringLiteral("Não é possível gravar o arquivo: ") + path);
 }
 

@@ -23,6 +23,7 @@
 #include <xlsxwriter.h>
 
 #include "platform/app_error.h"
+#include "platform/files.h"
 #include "platform/platform_names.h"
 #include "report/fonts.h"
 #include "report/render.h"
@@ -56,8 +57,7 @@ void checkWritable(const QString& path) {
 void saveFile(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) throw cannotWrite(path, f.errorString());
-    f.write(data);
-    if (!f.commit()) throw cannotWrite(path, f.errorString());
+    if (f.write(data) != data.size() || !platform::commitWhole(f)) throw cannotWrite(path, f.errorString());
 }
 
 // What `write` puts out, in memory: files are then written whole by saveFile.

@@ -8,6 +8,7 @@
 #include "dataset/dataset.h"
 #include "dataset_fixture.h"
 #include "platform/app_error.h"
+#include "support/file_size_limit.h"
 
 using ds::Dataset;
 using ds::FieldType;
@@ -134,6 +135,29 @@ TEST(DatasetFile, UnwritableTargetRaisesNamingTheFile)
         SCOPED_TRACE(path.toStdString());
         expectErrorNaming([&] { d.saveToFile(path); }, path);
     }
+}
+
+// A disk that fills up midway: the snapshot of the last print stays whole, no partial file.
+TEST(DatasetFile, AWriteCutShortRaisesAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("QUORVELQ4.XML"));
+    Dataset old;
+    defineAllTypes(old);
+    old.saveToFile(path);
+    const QByteArray before = readAll(path);
+
+    Dataset d;
+    defineAllTypes(d);
+    for (int i = 0; i < 200; ++i)
+        addRow(d, {i, QString(60, QLatin1Char('x')), 1.0, QVariant(), QVariant(), "1", QVariant()});
+    {
+        const FileSizeLimit limit(before.size() + 100);
+        expectErrorNaming([&] { d.saveToFile(path); }, path);
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"QUORVELQ4.XML"}));
 }
 
 TEST(DatasetFile, LoadingABadFileRaisesAndChangesNothing)

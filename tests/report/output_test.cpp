@@ -16,6 +16,7 @@
 #include "quadro1_fixture.h"
 #include "report/engine.h"
 #include "report/export.h"
+#include "support/file_size_limit.h"
 #include "tables/quadro1_report.h"
 #include "tables/quadro8_report.h"
 
@@ -318,6 +319,32 @@ TEST(Exports, UnwritableFileIsAnErrorNamingItAndWhy) {
         ADD_FAILURE() << "no error for a folder";
     } catch (const platform::AppError& e) {
         EXPECT_TRUE(e.message().endsWith(S(": é uma pasta"))) << e.message().toStdString();
+    }
+}
+
+// A disk that fills up midway: the file of the last export stays whole, whatever the format.
+TEST(Exports, AWriteCutShortIsAnErrorAndKeepsTheOldFile) {
+    TablePipeline rows({S("T")});
+    for (int i = 0; i < 40; ++i) rows.addRow({S("linha %1 com algum texto").arg(i)});
+    Report r(&rows);
+    r.detail().setHeight(4);
+    r.detail().addDBText(S("t"), {0, 0, 120, 4}, S("T"));
+    const Document d = layout(r);
+    const QByteArray before(64, 'o');
+    for (const ExportFormat format : {ExportFormat::Text, ExportFormat::Rtf, ExportFormat::Archive}) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(S("Report.out"));
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(before);
+        old.close();
+        {
+            const FileSizeLimit limit(before.size() + 10);
+            EXPECT_THROW(exportDocument(d, format, file), platform::AppError) << int(format);
+        }
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), before) << int(format);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{S("Report.out")}) << int(format);
     }
 }
 

@@ -175,7 +175,9 @@ int main(int argc, char** argv)
         const yeardb::SampleSummary s = yeardb::makeSampleDatabase(working, options);
 
         QSaveFile file(ini);
-        if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size())
+        // Flushed before the database takes its place: a settings file that cannot be written
+        // whole leaves nothing behind.
+        if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size() || !file.flush())
             throw platform::AppError(QStringLiteral("Não é possível gravar o arquivo: ") + ini);
         std::error_code error;
         std::filesystem::rename(working.toStdU16String(), path.toStdU16String(), error);
