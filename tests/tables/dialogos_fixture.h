@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRadioButton>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,7 @@ protected:
         dm = nullptr;
         modulo.reset();
     }
-    void conecta(void (*diario)(TempYearDb&))
+    void conecta(const std::function<void(TempYearDb&)>& diario)
     {
         diario(db);
         modulo = std::make_unique<Tdm>();
@@ -44,10 +45,11 @@ protected:
         dialogo->show();
         return *dialogo;
     }
-    // From 01/01/2013 to `fim`, in R$1 or R$1000.
-    static void imprime(TFrmQuadro& d, bool mil = false, const QDate& fim = QDate(2013, 2, 28))
+    // From `inicio` to `fim`, in R$1 or R$1000.
+    static void imprime(TFrmQuadro& d, bool mil = false, const QDate& fim = QDate(2013, 2, 28),
+                        const QDate& inicio = QDate(2013, 1, 1))
     {
-        d.evDataIni->setDate(QDate(2013, 1, 1));
+        d.evDataIni->setDate(inicio);
         d.evDataFim->setDate(fim);
         (mil ? d.grUnidR1000 : d.grUnidR1)->setChecked(true);
         d.BtnImprimirClick();

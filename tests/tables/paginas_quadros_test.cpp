@@ -3,90 +3,59 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRadioButton>
+#include <string>
 
+#include "dialogos_fixture.h"
 #include "platform/message_service.h"
-#include "report/engine.h"
-#include "report/page_model.h"
-#include "report/qstring_printer.h"
 #include "report/repeated_lines.h"
-#include "shell/core/base_dados.h"
-#include "shell/ui/date_edit.h"
-#include "support/temp_year_db.h"
-#include "tables/dialogo_quadro.h"
-#include "tables/lista_quadros.h"
 #include "tables/quadros.h"
-#include "tables/report_frame.h"
 #include "yeardb/sample_db.h"
 
 namespace {
 
-// Replaces the test's empty year database by a sample year of `size` journal entries.
-void anoDeExemplo(TempYearDb& db, qint64 size, quint64 seed)
-{
-    db.closeAdmin();
-    ASSERT_TRUE(QFile::remove(db.dbPath()));
-    yeardb::SampleOptions options;
-    options.size = size;
-    options.seed = seed;
-    yeardb::makeSampleDatabase(db.dbPath(), options);
-}
+struct AnoDeExemplo {
+    qint64 tamanho;
+    quint64 semente;
+    QDate inicio, fim;
+};
 
-// The reports of the ten tables for the period, as "&Imprimir" of each dialog sends them.
-std::vector<std::pair<QString, report::Document>> imprimeTodos(const QDate& inicio, const QDate& fim)
+class PaginasQuadros : public DialogosQuadros, public ::testing::WithParamInterface<AnoDeExemplo> {};
+
+TEST_P(PaginasQuadros, NoTableOfASampleYearPrintsALineTwiceInARow)
 {
-    std::vector<std::pair<QString, report::Document>> documentos;
-    QString atual;
-    TFrmQuadro::setDestinoRelatorio(
-        [&](tables::ReportFrame& r) { documentos.emplace_back(atual, report::layout(r.relatorio())); });
-    for (int linha = 0; linha < int(tables::Quadros().size()); ++linha) {
-        atual = tables::Quadros()[size_t(linha)].dialogo.caption;
-        std::unique_ptr<TFrmQuadro> d(static_cast<TFrmQuadro*>(criaDialogoQuadro(linha)));
-        d->show();
-        d->evDataIni->setDate(inicio);
-        d->evDataFim->setDate(fim);
-        d->grUnidR1->setChecked(true);
+    const AnoDeExemplo& c = GetParam();
+    // The test's empty year database gives way to a sample year.
+    conecta([&c](TempYearDb& db) {
+        db.closeAdmin();
+        ASSERT_TRUE(QFile::remove(db.dbPath()));
+        yeardb::SampleOptions options;
+        options.size = c.tamanho;
+        options.seed = c.semente;
+        yeardb::makeSampleDatabase(db.dbPath(), options);
+    });
+    const auto& quadros = tables::Quadros();
+    for (int linha = 0; linha < int(quadros.size()); ++linha) {
         platform::MessageRecorder mensagens;
-        d->BtnImprimirClick();
-        EXPECT_TRUE(mensagens.messages().empty()) << atual.toStdString() << ": "
+        imprime(abre(linha), false, c.fim, c.inicio);
+        EXPECT_TRUE(mensagens.messages().empty()) << quadros[size_t(linha)].dialogo.caption.toStdString() << ": "
                                                   << mensagens.texts().join("|").toStdString();
     }
-    TFrmQuadro::setDestinoRelatorio({});
-    return documentos;
+    ASSERT_EQ(documentos.size(), quadros.size());
+    int paginas = 0;
+    for (size_t i = 0; i < documentos.size(); ++i) {
+        paginas += documentos[i].pageCount();
+        EXPECT_EQ(report::repeatedLines(documentos[i]), QStringList()) << quadros[i].dialogo.caption.toStdString();
+    }
+    // Tables that run onto more pages than one: where a header can meet the foot of a page.
+    EXPECT_GT(paginas, int(quadros.size()));
 }
 
-TEST(PaginasQuadros, NoTableOfASampleYearPrintsALineTwiceInARow)
-{
-    const struct {
-        qint64 tamanho;
-        quint64 semente;
-        QDate inicio, fim;
-    } casos[] = {
-        {20000, 1, QDate(2013, 1, 1), QDate(2013, 12, 31)},
-        {6000, 3, QDate(2013, 4, 1), QDate(2013, 6, 30)},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(QStringLiteral("%1 entries, seed %2, until %3")
-                         .arg(c.tamanho)
-                         .arg(c.semente)
-                         .arg(c.fim.toString(Qt::ISODate))
-                         .toStdString());
-        TempYearDb db;
-        anoDeExemplo(db, c.tamanho, c.semente);
-        auto modulo = std::make_unique<Tdm>();
-        dm = modulo.get();
-        const auto documentos = imprimeTodos(c.inicio, c.fim);
-        dm = nullptr;
-        modulo.reset();
-        ASSERT_EQ(documentos.size(), tables::Quadros().size());
-        int paginas = 0;
-        for (const auto& [quadro, doc] : documentos) {
-            paginas += doc.pageCount();
-            EXPECT_EQ(report::repeatedLines(doc), QStringList()) << quadro.toStdString();
-        }
-        // Tables that run onto more pages than one: where a header can meet the foot of a page.
-        EXPECT_GT(paginas, int(tables::Quadros().size()));
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Amostras, PaginasQuadros,
+                         ::testing::Values(AnoDeExemplo{20000, 1, QDate(2013, 1, 1), QDate(2013, 12, 31)},
+                                           AnoDeExemplo{6000, 3, QDate(2013, 4, 1), QDate(2013, 6, 30)}),
+                         [](const ::testing::TestParamInfo<AnoDeExemplo>& i) {
+                             return "lancamentos" + std::to_string(i.param.tamanho) + "_semente"
+                                    + std::to_string(i.param.semente);
+                         });
 
 }  // namespace
