@@ -13,20 +13,17 @@ const std::vector<DescricaoQuadro>& Quadros()
     return quadros;
 }
 
-const DescricaoQuadro* ProcuraDescricao(const QString& id)
+const DescricaoQuadro& DescricaoDoQuadro(const QString& id)
 {
     for (const DescricaoQuadro& q : Quadros())
         if (q.id == id)
-            return &q;
-    return nullptr;
+            return q;
+    throw platform::AppError(QStringLiteral("Quadro desconhecido: %1").arg(id));
 }
 
 const FrameLayout& FrameDoQuadro(const char* id)
 {
-    const DescricaoQuadro* q = ProcuraDescricao(QString::fromLatin1(id));
-    if (!q)
-        throw platform::AppError(QStringLiteral("Quadro desconhecido: %1").arg(QString::fromLatin1(id)));
-    return q->frame;
+    return DescricaoDoQuadro(QString::fromLatin1(id)).frame;
 }
 
 std::unique_ptr<ReportFrame> DescricaoQuadro::relatorio(ds::Dataset& cliente, ds::Dataset& logo,

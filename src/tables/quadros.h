@@ -52,8 +52,8 @@ struct DescricaoQuadro {
 
 // The ten tables in the order of the table list.
 const std::vector<DescricaoQuadro>& Quadros();
-// The table `id` ("1" ... "9", "5.1"); nullptr for an unknown one.
-const DescricaoQuadro* ProcuraDescricao(const QString& id);
+// The table `id` ("1" ... "9", "5.1"); an unknown one is an error.
+const DescricaoQuadro& DescricaoDoQuadro(const QString& id);
 // The frame particulars of table `id`, for its report's constructor.
 const FrameLayout& FrameDoQuadro(const char* id);
 

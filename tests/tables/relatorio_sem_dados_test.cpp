@@ -27,9 +27,8 @@ class RelatorioSemDados : public ::testing::TestWithParam<SemDados> {};
 TEST_P(RelatorioSemDados, OnePageOfTheFrameWithTheNoDataMessage)
 {
     const SemDados& c = GetParam();
-    const tables::DescricaoQuadro* descricao = tables::ProcuraDescricao(QString::fromUtf8(c.quadro));
+    const tables::DescricaoQuadro& descricao = tables::DescricaoDoQuadro(QString::fromUtf8(c.quadro));
     const QuadroRegistrado* execucao = ProcuraQuadro(QString::fromUtf8(c.quadro));
-    ASSERT_NE(descricao, nullptr);
     ASSERT_NE(execucao, nullptr);
     DatasetsDoQuadro d = CriaDatasets(*execucao);
     for (size_t i = 0; i < d.ponteiros.size(); ++i)
@@ -46,7 +45,7 @@ TEST_P(RelatorioSemDados, OnePageOfTheFrameWithTheNoDataMessage)
     logo.addFieldDef(QStringLiteral("LOGO"), ds::FieldType::Blob);
     logo.createDataset();
 
-    const auto relatorio = descricao->relatorio(cliente, logo, d.ponteiros);
+    const auto relatorio = descricao.relatorio(cliente, logo, d.ponteiros);
     const report::Document doc = report::layout(relatorio->relatorio());
     ASSERT_EQ(doc.pageCount(), 1);
     const report::Page& p = doc.pages[0];
