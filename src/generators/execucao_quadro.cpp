@@ -30,6 +30,10 @@ const char* const kMensagemInicioAposFim =
 const char* const kMensagemLancamentosSemValor =
     "O Diário AUDESP contém %1 lançamento(s) sem valor de débito ou de crédito até %2; nenhum valor foi "
     "impresso. Corrija os lançamentos e gere o quadro novamente:";
+const char* const kMensagemLancamentosAnteriores =
+    "O Diário AUDESP contém %1 lançamento(s) de exercício anterior ao de %2 (datado(s) antes de 01/01/%2), que "
+    "entrariam nos valores de todos os quadros; nenhum valor foi impresso. Retire-os do Diário deste exercício, ou "
+    "corrija o exercício do cadastro da entidade (campo MEXER), e gere o quadro novamente:";
 
 namespace {
 
@@ -37,13 +41,19 @@ namespace {
 // nothing of how far this year's journal has come.
 const char* const kUltimoLancamento = "SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE WHERE DATAE BETWEEN ? AND ?";
 
-// The first few entries without an amount, enough for the user to find them; the count only
-// when there are any, so a sound journal costs one pass.
+// Entries that the statements would read wrongly, counted in one pass over what they read (the
+// dates up to `ate`): those dated before the year, since every statement bounds the dates from
+// above only, and those without a debit or a credit, which a group would sum as zero. Only when
+// there are any are the first few of each kind looked up, for the user to find them.
+const char* const kContaLancamentosIndevidos =
+    "SELECT COALESCE(SUM(IIF(DATAE < ?, 1, 0)), 0) AS ANTERIORES, "
+    "COALESCE(SUM(IIF(DEBIT IS NULL OR CREDI IS NULL, 1, 0)), 0) AS SEM_VALOR "
+    "FROM CONDIA_TCE WHERE DATAE <= ? AND (DATAE < ? OR DEBIT IS NULL OR CREDI IS NULL)";
+const char* const kLancamentosAnteriores =
+    "SELECT FIRST 5 DATAE, BALCO, DEBIT, CREDI FROM CONDIA_TCE WHERE DATAE < ? ORDER BY DATAE, ID";
 const char* const kLancamentosSemValor =
     "SELECT FIRST 5 DATAE, BALCO, DEBIT, CREDI FROM CONDIA_TCE "
     "WHERE DATAE <= ? AND (DEBIT IS NULL OR CREDI IS NULL) ORDER BY DATAE, ID";
-const char* const kContaLancamentosSemValor =
-    "SELECT COUNT(*) AS QUANTOS FROM CONDIA_TCE WHERE DATAE <= ? AND (DEBIT IS NULL OR CREDI IS NULL)";
 
 const char* const kCodigoReceitaNumerico =
     "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
@@ -130,16 +140,17 @@ std::optional<RecusaPeriodo> VerificaExercicio(const PeriodoImpressao& periodo, 
     return std::nullopt;
 }
 
-void VerificaValoresDoDiario(const QDate& ate)
+namespace {
+
+// The first entries that `sql` selects, one line each (date, account, amounts), and how many more
+// of the `quantos` there are.
+QStringList exemplosDoDiario(const char* sql, const QDate& data, qint64 quantos)
 {
     TQuery& q = dm->qrAtualiza;
     q.close();
-    q.setSql(QString::fromUtf8(kLancamentosSemValor));
-    q.open({ate});
+    q.setSql(QString::fromUtf8(sql));
+    q.open({data});
     ds::Dataset& linhas = q.data();
-    if (linhas.recordCount() == 0)
-        return;
-
     const auto valor = [](const ds::Field& f, const char* nome) {
         return QString::fromUtf8(nome) + QLatin1Char(' ')
                + (f.isNull() ? QStringLiteral("vazio") : platform::formatFloat(QStringLiteral("#,##0.00"), f.asFloat()));
@@ -153,17 +164,35 @@ void VerificaValoresDoDiario(const QDate& ate)
                              valor(linhas.fieldByName(QStringLiteral("DEBIT")), "débito"),
                              valor(linhas.fieldByName(QStringLiteral("CREDI")), "crédito"));
     }
-
     q.close();
-    q.setSql(QString::fromUtf8(kContaLancamentosSemValor));
-    q.open({ate});
-    const qint64 quantos = q.fieldByName(QStringLiteral("QUANTOS")).asLargeInt();
     if (quantos > exemplos.size())
         exemplos << QStringLiteral("... e mais %1.").arg(quantos - exemplos.size());
-    throw platform::AppError(QString::fromUtf8(kMensagemLancamentosSemValor)
-                                 .arg(quantos)
-                                 .arg(platform::formatDate(ate))
-                             + QLatin1Char('\r') + exemplos.join(QLatin1Char('\r')));
+    return exemplos;
+}
+
+}  // namespace
+
+void VerificaLancamentosDoDiario(int ano, const QDate& ate)
+{
+    const QDate inicio(ano, 1, 1);
+    TQuery& q = dm->qrAtualiza;
+    q.close();
+    q.setSql(QString::fromUtf8(kContaLancamentosIndevidos));
+    q.open({inicio, ate, inicio});
+    const qint64 anteriores = q.fieldByName(QStringLiteral("ANTERIORES")).asLargeInt();
+    const qint64 semValor = q.fieldByName(QStringLiteral("SEM_VALOR")).asLargeInt();
+    q.close();
+    if (anteriores == 0 && semValor == 0)
+        return;
+
+    QStringList partes;
+    if (anteriores > 0)
+        partes << QString::fromUtf8(kMensagemLancamentosAnteriores).arg(anteriores).arg(ano) + QLatin1Char('\r')
+                      + exemplosDoDiario(kLancamentosAnteriores, inicio, anteriores).join(QLatin1Char('\r'));
+    if (semValor > 0)
+        partes << QString::fromUtf8(kMensagemLancamentosSemValor).arg(semValor).arg(platform::formatDate(ate))
+                      + QLatin1Char('\r') + exemplosDoDiario(kLancamentosSemValor, ate, semValor).join(QLatin1Char('\r'));
+    throw platform::AppError(partes.join(QStringLiteral("\r\r")));
 }
 
 void AtualizaCodigoReceita()
@@ -218,7 +247,7 @@ ResultadoImpressao ExecutaImpressao(const QuadroRegistrado& quadro, std::span<ds
     }
     // Up to the last day any statement reads: table 5.1's balance of earlier years (and table 9,
     // which repeats it) reads the opening entries up to 31 January whatever the period.
-    VerificaValoresDoDiario(std::max(periodo.final, QDate(*ano, 1, 31)));
+    VerificaLancamentosDoDiario(*ano, std::max(periodo.final, QDate(*ano, 1, 31)));
     if (quadro.atualizaCodigoReceita)
         AtualizaCodigoReceita();
 

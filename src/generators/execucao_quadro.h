@@ -94,9 +94,11 @@ std::optional<RecusaPeriodo> VerificaExercicio(const PeriodoImpressao& periodo, 
 // entries refuses every period; entries of other years play no part.
 QString VerificaDiario(const QDate& dataFinal, int ano);
 
-// Raises an error naming them when the journal holds entries up to `ate` without a debit or a
-// credit: the statements would read such a group as zero.
-void VerificaValoresDoDiario(const QDate& ate);
+// Raises an error naming them when the journal holds entries that the statements, reading up to
+// `ate`, would take wrongly: entries dated before the year `ano` (every statement bounds the dates
+// from above only, so they would enter every figure), and entries without a debit or a credit (a
+// group would read as zero).
+void VerificaLancamentosDoDiario(int ano, const QDate& ate);
 
 // Refreshes RECTAB.CODRENUMERO, the digits of CODRE on which tables 1 and 2 join.
 void AtualizaCodigoReceita();
@@ -115,3 +117,4 @@ extern const char* const kMensagemExercicioInvalido;        // %1 what the entit
 extern const char* const kMensagemForaDoExercicio;          // %1, %2 the dates; %3 the year
 extern const char* const kMensagemInicioAposFim;            // %1, %2 the dates
 extern const char* const kMensagemLancamentosSemValor;      // %1 how many; %2 the last day read
+extern const char* const kMensagemLancamentosAnteriores;    // %1 how many; %2 the year

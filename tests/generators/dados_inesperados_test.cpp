@@ -217,10 +217,17 @@ void ConfereDespesa(DatasetsDoQuadro& d)
     EXPECT_DOUBLE_EQ(cds.fieldByName("PAGO").asFloat(), 60000.00);
 }
 
-// The print run looks for entries without an amount in the journal itself, up to the end date or
-// to 31 January when the end comes before it (what its statements read), and stops before any
-// statement sums them; the message counts them, names the first ones and the last day read.
-TEST(LancamentosSemValor, StopThePrintBeforeAnyFigure)
+const QString kCabecalhoAnteriores = QStringLiteral(
+    "O Diário AUDESP contém %1 lançamento(s) de exercício anterior ao de 2013 (datado(s) antes de 01/01/2013), que "
+    "entrariam nos valores de todos os quadros; nenhum valor foi impresso. Retire-os do Diário deste exercício, ou "
+    "corrija o exercício do cadastro da entidade (campo MEXER), e gere o quadro novamente:\r");
+
+// The print run looks in the journal itself for entries that its statements would read wrongly,
+// up to the end date or to 31 January when the end comes before it (what its statements read):
+// entries without an amount, and entries dated before the year, which every statement would sum
+// since they bound the dates from above only. It stops before any statement sums them; the
+// message counts them and names the first ones.
+TEST(LancamentosIndevidos, StopThePrintBeforeAnyFigure)
 {
     const struct {
         const char* nome;
@@ -289,6 +296,55 @@ TEST(LancamentosSemValor, StopThePrintBeforeAnyFigure)
          [](BaseDiario& b) { SaldoFundef(b.db(), QDate(2013, 1, 20)); },
          kCabecalho.arg(1) + "20/01/2013, conta 892110000: débito 0,00, crédito vazio", {"mostra", "libera"},
          QDate(2013, 1, 15)},
+        // A revenue of the year before: table 1 would print it in the IPTU and the total.
+        {"table 1, an entry of the year before", "1",
+         [](BaseDiario& b) {
+             DiarioQuadro1(b);
+             b.lanca(QDate(2012, 12, 31), "621200000", "11120200", 0, 1000000.00);
+         },
+         kCabecalhoAnteriores.arg(1) + "31/12/2012, conta 621200000: débito 0,00, crédito 1.000.000,00",
+         {"mostra", "libera"}},
+        // An opening FUNDEF credit of the year before would lift table 5.1's balance of earlier years.
+        {"table 5.1, an opening entry of the year before", "5.1",
+         [](BaseDiario& b) {
+             SaldoFundef(b.db(), QDate(2013, 1, 2));
+             b.db().exec("UPDATE CONDIA_TCE SET CREDI = 1100000.00 WHERE CREDI IS NULL");
+             b.db().journal({.datae = QDate(2012, 12, 31), .ie = 1, .balco = "892110000", .credi = 250000.00,
+                             .vingrupo = "251", .vincodigo = "000", .cdfuncao = "12"});
+         },
+         kCabecalhoAnteriores.arg(1) + "31/12/2012, conta 892110000: débito 0,00, crédito 250.000,00", {}},
+        // No statement reads past the end: an entry of the year after changes nothing.
+        {"table 5.1, an opening entry of the year after", "5.1",
+         [](BaseDiario& b) {
+             SaldoFundef(b.db(), QDate(2013, 1, 2));
+             b.db().exec("UPDATE CONDIA_TCE SET CREDI = 1100000.00 WHERE CREDI IS NULL");
+             b.db().journal({.datae = QDate(2014, 1, 2), .ie = 1, .balco = "892110000", .credi = 250000.00,
+                             .vingrupo = "251", .vincodigo = "000", .cdfuncao = "12"});
+         },
+         {},
+         {"mostra", "libera"},
+         QDate(2013, 1, 31),
+         [](DatasetsDoQuadro& d) {
+             ds::Dataset& cds = *d.ponteiros[0];
+             ASSERT_TRUE(cds.locate("ORDEM", {1}));
+             EXPECT_DOUBLE_EQ(cds.fieldByName("VALOR").asFloat(), 2200000.00);
+         }},
+        // Both kinds: each is counted and named in a paragraph of its own; the entry of the year
+        // before that also lacks an amount is named in both.
+        {"table 3, both kinds", "3",
+         [](BaseDiario& b) {
+             Despesa(b.db(), true);
+             for (int dia : {30, 31})
+                 b.db().journal({.datae = QDate(2012, 12, dia), .balco = "622130400", .debit = 0, .credi = 10.00});
+             b.db().exec("UPDATE CONDIA_TCE SET DEBIT = NULL WHERE DATAE = '2012-12-31'");
+         },
+         kCabecalhoAnteriores.arg(2) + "30/12/2012, conta 622130400: débito 0,00, crédito 10,00\r"
+                                      "31/12/2012, conta 622130400: débito vazio, crédito 10,00\r\r"
+             + kCabecalho.arg(4) + "31/12/2012, conta 622130400: débito vazio, crédito 10,00\r"
+                                   "15/01/2013, conta 622130100: débito vazio, crédito 60.000,00\r"
+                                   "15/01/2013, conta 622130300: débito vazio, crédito 60.000,00\r"
+                                   "15/01/2013, conta 622130400: débito vazio, crédito 60.000,00",
+         {}},
         // In February no statement of a January print reads it.
         {"table 5.1, an opening entry in February", "5.1",
          [](BaseDiario& b) { SaldoFundef(b.db(), QDate(2013, 2, 1)); }, {}, {"mostra", "libera"},

@@ -336,3 +336,33 @@ TEST(DumpTableSemValor, AnAmountTheJournalLeavesEmptyStopsThePrint)
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
 }
+
+// The entity record names 2014 while the journal is 2013's, with one entry of 2014 so that a
+// January print passes the last-entry check: every entry of 2013 lies before the year and would
+// enter its figures (table 1 would print all of 2013 under a 2014 caption). The print stops with
+// status 1 before anything is written, table 1's refresh of the revenue codes included.
+TEST(DumpTableExercicioAnterior, EntriesBeforeTheYearStopThePrint)
+{
+    for (const char* quadro : {"1", "9"}) {
+        SCOPED_TRACE(quadro);
+        BaseDiario base;
+        DiarioQuadro1(base);
+        base.lanca(QDate(2014, 1, 10), "621200000", "11120200", 0, 10.00);
+        base.db().cadcli("PREFEITURA MUNICIPAL DE TESTE", "00.000.000/0001-00", "2014");
+        base.db().exec("UPDATE RECTAB SET CODRENUMERO = 'x' WHERE CODRE = '1112.02.00.00'");
+        const qint64 lancamentos2013 =
+            std::get<qint64>(base.db().scalar("SELECT COUNT(*) FROM CONDIA_TCE WHERE DATAE < '2014-01-01'"));
+        base.db().closeAdmin();
+
+        const Saida s = dump({"--ini", base.db().iniPath(), "--table", quadro, "--end", "31/01/2014"});
+        EXPECT_EQ(s.status, 1);
+        EXPECT_TRUE(s.err.startsWith(QStringLiteral("O Diário AUDESP contém %1 lançamento(s) de exercício anterior ao "
+                                                    "de 2014 (datado(s) antes de 01/01/2014)")
+                                         .arg(lancamentos2013)))
+            << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains("\n15/01/2013, conta 521110101: débito 1.000,00, crédito 0,00\n")) << s.err.toStdString();
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        EXPECT_EQ(std::get<QString>(base.db().scalar("SELECT CODRENUMERO FROM RECTAB WHERE CODRE = '1112.02.00.00'")),
+                  QStringLiteral("x"));
+    }
+}

@@ -127,6 +127,13 @@ private:
 
 const QString kBaseAusente = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 
+// The probe's message when no server answered: its text, then the database the settings name.
+QString sondaSemResposta(const QString& servidor, const QString& base)
+{
+    return kBaseAusente + "\r\rNão foi possível conectar à base de dados \"" + servidor + ":" + base
+           + "ARQ2013/ZOLV2013.FDB\".\n";
+}
+
 // A year database that the test's own server serves, and that server frozen: its process stops
 // answering (frozen, not gone) and its port still takes the connection, so only a bounded wait
 // for its answer ends the probe.
@@ -137,7 +144,7 @@ protected:
         if (!servidor.motivo().isEmpty())
             GTEST_SKIP() << servidor.motivo().toStdString();
         db.closeAdmin();
-        const QString base = db.dataFolder().chopped(8);
+        base = db.dataFolder().chopped(8);
         db.setIni("ZOLV", "Servidor", servidor.host());
         db.setIni("ZOLV", "SO_Servidor", "LINUX");
         db.setIni("ZOLV", "Caminho_Base_Dados", base);
@@ -146,6 +153,7 @@ protected:
     }
     ServidorProprio servidor;
     TempYearDb db;
+    QString base;  // the folder that holds ARQ2013
 };
 
 // The probe's wait ran out: the connection is not tried after it, nor again later, and the
@@ -156,7 +164,10 @@ TEST_F(ServidorCongelado, TheDataModuleGivesUpAfterTheProbeWithOneMessage)
     Tdm m(kEsperaPorTravaSegundos, 1);
     EXPECT_FALSE(m.conectado());
     EXPECT_TRUE(m.fimSolicitado());
-    ASSERT_EQ(messages.texts().join(" | ").toStdString(), kBaseAusente.toStdString());
+    ASSERT_EQ(messages.messages().size(), 1u) << messages.texts().join(" | ").toStdString();
+    const QString texto = messages.messages()[0].text;
+    const QString sonda = sondaSemResposta(servidor.host(), base);
+    EXPECT_TRUE(texto.startsWith(sonda) && texto.size() > sonda.size()) << texto.toStdString();
     EXPECT_EQ(messages.messages()[0].caption, QStringLiteral("Erro na Base de Dados"));
 
     try {
@@ -165,7 +176,7 @@ TEST_F(ServidorCongelado, TheDataModuleGivesUpAfterTheProbeWithOneMessage)
     } catch (const platform::AppError& e) {
         EXPECT_EQ(e.message().toStdString(), "O servidor da base de dados não respondeu; o sistema será finalizado.");
     }
-    EXPECT_EQ(messages.texts().join(" | ").toStdString(), kBaseAusente.toStdString());  // no new probe
+    EXPECT_EQ(messages.texts(), QStringList{texto});  // no new probe
     EXPECT_FALSE(m.cdsCliente.isActive());
 }
 
@@ -199,13 +210,15 @@ TEST_F(ServidorCongelado, TheProgramAndTheDumpHarnessEndAfterTheProbesOneMessage
     QProcess dump;
     dump.start(QStringLiteral(QV_DUMP_TABLE), {"--ini", db.iniPath(), "--table", "1", "--end", "31/03/2013"});
 
+    const QString sonda = sondaSemResposta(servidor.host(), base);
     const Processo p = aguarda(programa);
     EXPECT_NE(p.codigo, 0);
-    EXPECT_EQ(p.saida.toStdString(), ("MENSAGEM Erro na Base de Dados: " + kBaseAusente + "\n").toStdString());
+    EXPECT_TRUE(p.saida.startsWith("MENSAGEM Erro na Base de Dados: " + sonda)) << p.saida.toStdString();
+    EXPECT_EQ(p.saida.count("MENSAGEM"), 1) << p.saida.toStdString();
 
     const Processo d = aguarda(dump);
     EXPECT_EQ(d.codigo, 1);
-    EXPECT_EQ(d.erros.toStdString(), (kBaseAusente + "\n").toStdString());
+    EXPECT_TRUE(d.erros.startsWith(QString(sonda).replace('\r', '\n'))) << d.erros.toStdString();
     EXPECT_TRUE(d.saida.isEmpty()) << d.saida.toStdString();
 }
 
@@ -232,8 +245,9 @@ quint16 portaLivre()
 }
 
 // No server where the settings point (the machine is there, its server is not): the probe's one
-// message, and nothing tries to connect after it.
-TEST(SondaSemServidor, ServerNotThereGetsTheProbesOneMessage)
+// message, which names the database it looked for and Firebird's reason, and nothing tries to
+// connect after it; the dump harness says the same and ends with status 1.
+TEST(SondaSemServidor, ServerNotThereGetsTheProbesOneMessageWithWhereAndWhy)
 {
     const quint16 porta = portaLivre();
     ASSERT_NE(porta, 0);
@@ -244,18 +258,34 @@ TEST(SondaSemServidor, ServerNotThereGetsTheProbesOneMessage)
     db.setIni("ZOLV", "SO_Servidor", "LINUX");
     db.setIni("ZOLV", "Caminho_Base_Dados", base);
     db.setIni("ZOLV", "Diretorio_Servidor", base);
+    const QString esperado = kBaseAusente + "\r\rNão foi possível abrir a base de dados \""
+                             + QStringLiteral("127.0.0.1/%1:").arg(porta) + base + "ARQ2013/ZOLV2013.FDB\".\n";
 
     platform::MessageRecorder messages;
     Tdm m(kEsperaPorTravaSegundos, 1);
     EXPECT_FALSE(m.conectado());
     EXPECT_TRUE(m.fimSolicitado());
-    EXPECT_EQ(messages.texts().join(" | ").toStdString(), kBaseAusente.toStdString());
+    ASSERT_EQ(messages.messages().size(), 1u) << messages.texts().join(" | ").toStdString();
+    const QString texto = messages.messages()[0].text;
+    EXPECT_TRUE(texto.startsWith(esperado)) << texto.toStdString();
+    // Firebird's own words follow: the host it could not reach, and how it failed.
+    EXPECT_EQ(texto.mid(esperado.size()).toStdString(),
+              "Unable to complete network request to host \"127.0.0.1\".\n-Failed to establish a connection.");
     try {
         m.cdsCliente.open();
         ADD_FAILURE() << "opened a dataset without a server";
     } catch (const platform::AppError& e) {
         EXPECT_EQ(e.message().toStdString(), "O servidor da base de dados não respondeu; o sistema será finalizado.");
     }
+    EXPECT_EQ(messages.messages().size(), 1u);
+
+    QProcess dump;
+    dump.start(QStringLiteral(QV_DUMP_TABLE), {"--ini", db.iniPath(), "--table", "1", "--end", "31/03/2013"});
+    const Processo d = aguarda(dump);
+    EXPECT_EQ(d.codigo, 1);
+    QString linhas = texto;
+    EXPECT_EQ(d.erros.toStdString(), (linhas.replace('\r', '\n') + "\n").toStdString());
+    EXPECT_TRUE(d.saida.isEmpty()) << d.saida.toStdString();
 }
 
 // Relays connections from a port of its own to a server's, holding back the server's first answer

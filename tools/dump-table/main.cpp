@@ -8,7 +8,8 @@
 // file per page); --pdf FILE writes a PDF whatever the name. An existing file is replaced without
 // a question, whole or not at all.
 // Exit status: 0 done, 1 error (bad arguments, an extension that names no format, a file that
-// cannot be written, the CSV not written whole to the output), 2 unknown table, 3 print refused
+// cannot be written, the CSV not written whole to the output, journal entries of an earlier year
+// or without an amount), 2 unknown table, 3 print refused
 // (an entity-record year that is not a year, a period outside the year, a start after the end,
 // or an end past the month of the year's last journal entry).
 #include <QCoreApplication>

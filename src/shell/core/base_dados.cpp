@@ -195,7 +195,12 @@ fbdriver::Driver& DriverDoPrograma()
 
 namespace {
 
-enum class Sonda { Aberta, Falhou, SemResposta };
+enum class EstadoSonda { Aberta, Falhou, SemResposta };
+
+struct Sonda {
+    EstadoSonda estado;
+    QString motivo;  // the failed attach's message: the database as the settings name it, and why
+};
 
 // A server that gave no answer: the network did not reach it, the connection broke, or it was
 // rejected, which is all the client library says of a server that let the whole wait for its
@@ -222,11 +227,11 @@ Sonda SondaBaseDados(const QString& fileName, const QString& code, int esperaPor
     try {
         std::unique_ptr<fbdriver::Connection> teste = DriverDoPrograma().connect(parametros(database, dll, esperaPorConexao));
         teste->close();
-        return Sonda::Aberta;
+        return {EstadoSonda::Aberta, {}};
     } catch (const fbdriver::DbError& e) {
-        return servidorSemResposta(e) ? Sonda::SemResposta : Sonda::Falhou;
-    } catch (const std::exception&) {
-        return Sonda::Falhou;
+        return {servidorSemResposta(e) ? EstadoSonda::SemResposta : EstadoSonda::Falhou, e.message()};
+    } catch (const std::exception& e) {
+        return {EstadoSonda::Falhou, QString::fromLocal8Bit(e.what())};
     }
 }
 
@@ -237,7 +242,7 @@ const QString kServidorSemResposta =
 
 bool TestaBaseDados(const QString& fileName, const QString& code, int esperaPorConexao)
 {
-    return SondaBaseDados(fileName, code, esperaPorConexao) == Sonda::Aberta;
+    return SondaBaseDados(fileName, code, esperaPorConexao).estado == EstadoSonda::Aberta;
 }
 
 // ------------------------------------------------------------------ TQuery
@@ -411,13 +416,17 @@ fbdriver::ConnectParams Tdm::ConexaoBeforeConnect()
     const QString dll = LeIni(QStringLiteral("ZOLV"), QStringLiteral("DLL"), QString());
     const QString arquivo = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
     const Sonda sonda = SondaBaseDados(arquivo, QStringLiteral("D"), esperaPorConexao_);
-    if (sonda != Sonda::Aberta) {
-        platform::MessageService::show(
-            QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
-            QStringLiteral("Erro na Base de Dados"), platform::MsgIcon::None, platform::MsgOk);
+    if (sonda.estado != EstadoSonda::Aberta) {
+        QString texto = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+        // No connection follows to say which database and why: whoever supports the installation
+        // must tell a mistyped host from a stopped server by this message alone.
+        if (sonda.estado == EstadoSonda::SemResposta)
+            texto += QStringLiteral("\r\r") + sonda.motivo;
+        platform::MessageService::show(texto, QStringLiteral("Erro na Base de Dados"), platform::MsgIcon::None,
+                                       platform::MsgOk);
         solicitaFim();
     }
-    if (sonda == Sonda::SemResposta) {
+    if (sonda.estado == EstadoSonda::SemResposta) {
         servidorSemResposta_ = true;
         throw platform::AppError(kServidorSemResposta);
     }
