@@ -30,6 +30,24 @@
 
 namespace {
 
+int falhas = 0;
+
+// Ends the benchmark with the message on its line of the report (a bare carriage return of the
+// program's messages would send the terminal back over the line), and the run with exit code 1,
+// so that a benchmark that timed nothing cannot pass for a figure.
+void falha(benchmark::State& state, const QString& mensagem)
+{
+    ++falhas;
+    state.SkipWithError(QString(mensagem).replace(QLatin1Char('\r'), QLatin1Char('\n')).toUtf8().constData());
+}
+
+// The dialog's side of the print run: the refusal is kept for the report.
+class AcompanhamentoBench : public AcompanhamentoImpressao {
+public:
+    void recusaPeriodo(const QString& mensagem, DataRecusada) override { recusa = mensagem; }
+    QString recusa;
+};
+
 QString pastaDoPrograma()
 {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2)
@@ -119,7 +137,7 @@ void Quadro(benchmark::State& state, const Tabela& tabela)
         dm = nullptr;
     } catch (const platform::AppError& e) {
         dm = nullptr;
-        state.SkipWithError(e.message().toUtf8().constData());
+        falha(state, e.message());
     }
 }
 
@@ -132,7 +150,7 @@ void Impressao(benchmark::State& state, const char* id)
     const qint64 lancamentos = state.range(0);
     const QuadroRegistrado* quadro = ProcuraQuadro(QString::fromLatin1(id));
     if (!quadro) {
-        state.SkipWithError("table not built");
+        falha(state, QStringLiteral("table not built"));
         return;
     }
     try {
@@ -144,10 +162,14 @@ void Impressao(benchmark::State& state, const char* id)
             const DatasetsDoQuadro criados = CriaDatasets(*quadro);
             const std::vector<ds::Dataset*>& datasets = criados.ponteiros;
             PreparaExibicao(*quadro);
-            AcompanhamentoImpressao acompanhamento;
+            AcompanhamentoBench acompanhamento;
             QElapsedTimer t;
             t.start();
-            ExecutaImpressao(*quadro, datasets, {QDate(2013, 1, 1), QDate(2013, 12, 31), 1}, acompanhamento);
+            if (ExecutaImpressao(*quadro, datasets, {QDate(2013, 1, 1), QDate(2013, 12, 31), 1}, acompanhamento)
+                == ResultadoImpressao::PeriodoRecusado) {
+                falha(state, acompanhamento.recusa);
+                break;
+            }
             total += t.nsecsElapsed();
             const EstatisticaLeitura e = LeituraDoAno::ultima();
             dentroSql += e.nsNoBanco;
@@ -161,7 +183,7 @@ void Impressao(benchmark::State& state, const char* id)
         dm = nullptr;
     } catch (const platform::AppError& e) {
         dm = nullptr;
-        state.SkipWithError(e.message().toUtf8().constData());
+        falha(state, e.message());
     }
 }
 
@@ -192,5 +214,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    if (falhas)
+        std::fprintf(stderr, "%d benchmark(s) ended with an error: no figure for them\n", falhas);
+    return falhas ? 1 : 0;
 }

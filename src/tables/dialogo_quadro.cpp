@@ -166,7 +166,10 @@ void TFrmQuadro::montaJanela()
                         QStringLiteral("3 - Julho -  Agosto - Setembro"),
                         QStringLiteral("4 - Outubro - Novembro - Dezembro")});
     cbMesRef->setCurrentIndex(-1);
-    cbMesRef->setFixedWidth(233);
+    // The designed width, or the longest quarter's where the fonts standing in for the designed
+    // ones are wider: the size hint measures the items.
+    cbMesRef->setMinimumWidth(233);
+    cbMesRef->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(cbMesRef, &QComboBox::currentIndexChanged, this, [this] {
         cbMesRefChange();
         trimestreMudou_ = true;

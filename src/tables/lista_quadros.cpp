@@ -182,5 +182,11 @@ void TFrmImprime::spHelpClick()
 
 void TFrmImprime::RzURLLabel1Click()
 {
-    QDesktopServices::openUrl(QUrl(enderecoPlanilha()));
+    // Without a browser the desktop only writes a line on stderr: the user gets the address
+    // to open by hand.
+    const QString endereco = enderecoPlanilha();
+    if (!QDesktopServices::openUrl(QUrl(endereco)))
+        shell::mostraMensagem(QStringLiteral("Não foi possível abrir o navegador. Abra o endereço abaixo "
+                                             "manualmente:\r")
+                              + endereco);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -41,7 +43,9 @@ protected:
         db.exec("CREATE TRIGGER TG_ESCRITA_CADCLI FOR CADCLI AFTER UPDATE AS BEGIN "
                 "INSERT INTO LOG_ESCRITA VALUES ('CADCLI'); END");
     }
-    void TearDown() override
+    void TearDown() override { fecha(); }
+
+    void fecha()
     {
         janela.reset();
         dm = nullptr;
@@ -106,6 +110,39 @@ TEST_F(Principal, TheFirstShowFillsTheStatusBarAndTheCaption)
     EXPECT_EQ(janela->textoPainel(3), "Versão: " QV_VERSION);
     EXPECT_FALSE(janela->textoPainel(4).isEmpty());
     EXPECT_EQ(VersaoPlanilha, " - Planilha - Versão 05.08.2013)");
+}
+
+// The entity's name shows whole in its panel at the size of a window on a 1024-pixel screen, the
+// room coming from the last panel; a name that fits keeps the designed width, and a longer one
+// widens the panel by no more than it needs.
+TEST_F(Principal, TheStatusBarShowsTheWholeEntityName)
+{
+    const QString nomes[] = {
+        "PREFEITURA MUNICIPAL DE TESTE",
+        "PREFEITURA MUNICIPAL DE SANTA RITA DO VELMORRA",
+        "PREFEITURA MUNICIPAL DA ESTÂNCIA TURÍSTICA DE SANTA RITA DO VELMORRA DO SUL",
+    };
+    for (const QString& nome : nomes) {
+        SCOPED_TRACE(nome.toStdString());
+        db.cadcli(nome, "00.000.000/0001-00", "2013");
+        abre();
+        janela->resize(1024, 768);
+        QApplication::sendPostedEvents();
+        const auto* painel = janela->statusBar()->findChild<QLabel*>("Panel1");
+        ASSERT_NE(painel, nullptr);
+        ASSERT_EQ(painel->text(), nome);
+        // A framed label sets its text in by half an "x".
+        const QFontMetrics medida = painel->fontMetrics();
+        const int precisa = medida.horizontalAdvance('x') / 2 + medida.horizontalAdvance(nome);
+        EXPECT_GE(painel->contentsRect().width(), precisa);
+        EXPECT_LE(painel->contentsRect().width(),
+                  std::max(precisa + medida.averageCharWidth(), 300 - 2 * painel->frameWidth()));
+        const auto* ultimo = janela->statusBar()->findChild<QLabel*>("Panel4");
+        ASSERT_NE(ultimo, nullptr);
+        EXPECT_EQ(ultimo->geometry().right(), janela->statusBar()->contentsRect().right());
+        EXPECT_GE(ultimo->contentsRect().width(), ultimo->fontMetrics().horizontalAdvance(ultimo->text()));
+        fecha();
+    }
 }
 
 TEST_F(Principal, TheCaptionCarriesTheProgramFilesDateToTwoSeconds)

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QCalendarWidget>
 #include <QTest>
 
@@ -129,6 +130,32 @@ TEST_F(DialogoQuadro1, TheFirstRowOfTheListOpensTable1sDialog)
                                   "2013", "&Imprimir", "Sair", "R$1", "R$1000", "1 - Janeiro - Fevereiro - Março",
                                   "2 - Abril - Maio - Junho", "3 - Julho -  Agosto - Setembro",
                                   "4 - Outubro - Novembro - Dezembro"}));
+}
+
+// Each quarter shows whole in the field where the closed choice draws it (the frame and the
+// arrow are the style's), the field no wider than the longest quarter unless the choice keeps
+// its designed width, and the choice stays inside the dialog.
+TEST_F(DialogoQuadro1, EveryQuarterShowsWholeInTheChoice)
+{
+    TFrmQuadro& d = abre();
+    QComboBox* escolha = d.cbMesRef;
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(escolha);
+    opcao.frame = escolha->hasFrame();
+    opcao.subControls = QStyle::SC_All;
+    // QCommonStyle draws the text one pixel in from either side of the field.
+    const int campo =
+        escolha->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, escolha).width() - 2;
+    int maisLargo = 0;
+    for (int i = 0; i < escolha->count(); ++i) {
+        const int largura = escolha->fontMetrics().horizontalAdvance(escolha->itemText(i));
+        EXPECT_GE(campo, largura) << escolha->itemText(i).toStdString();
+        maisLargo = std::max(maisLargo, largura);
+    }
+    if (escolha->width() != 233) {
+        EXPECT_LT(campo, maisLargo + escolha->fontMetrics().averageCharWidth());
+    }
+    EXPECT_TRUE(d.rect().contains(QRect(escolha->mapTo(&d, QPoint(0, 0)), escolha->size())));
 }
 
 TEST_F(DialogoQuadro1, TheQuarterFillsBothDatesOfTheYearOfTheEntityRecord)

@@ -16,6 +16,7 @@
 #include "generators/execucao_quadro.h"
 #include "platform/app_error.h"
 #include "platform/message_service.h"
+#include "shell/core/titulo_aplicacao.h"
 #include "tables/dialogo_quadro.h"
 #include "tables/lista_quadros.h"
 #include "tables/quadros.h"
@@ -151,6 +152,21 @@ TEST(ListaQuadros, TheLinkPointsAtTheCourtsWorksheet)
     EXPECT_TRUE(TFrmImprime::enderecoPlanilha().startsWith("http"));
     EXPECT_TRUE(lista.RzURLLabel1->text().contains(
         "Clique aqui para fazer download da Planilha disponibilizada no site da AUDESP [Versão 05.08.2013.xls]"));
+}
+
+// The offscreen platform starts no browser, as a desktop without one: the link shows the address
+// for the user to open by hand instead of nothing.
+TEST(ListaQuadros, TheLinkWithoutABrowserShowsTheAddress)
+{
+    if (QGuiApplication::platformName() != "offscreen")
+        GTEST_SKIP() << "a desktop with a browser would open the page";
+    TFrmImprime lista;
+    platform::MessageRecorder mensagens;
+    emit lista.RzURLLabel1->linkActivated(TFrmImprime::enderecoPlanilha());
+    ASSERT_EQ(mensagens.messages().size(), 1u);
+    EXPECT_EQ(mensagens.messages()[0].text, "Não foi possível abrir o navegador. Abra o endereço abaixo manualmente:\r"
+                                                + TFrmImprime::enderecoPlanilha());
+    EXPECT_EQ(mensagens.messages()[0].caption, QString::fromUtf8(shell::kTituloAplicacao));
 }
 
 TEST(ListaQuadros, HelpWithoutTheHelpFileSaysSo)

@@ -231,11 +231,10 @@ void TFrmPrincipalEns2013::montaStatus()
     };
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(StatusBar1);
-        // The last panel reaches the bar's end, as the suite's status bars do.
-        if (i < 4)
-            l->setFixedWidth(desenho[i].largura);
-        else
-            l->setMinimumWidth(desenho[i].largura);
+        // A panel has its designed width, or its text's where the fonts standing in for the
+        // designed ones need more; the last panel reaches the bar's end, as the suite's status
+        // bars do, and gives up its room first.
+        l->setMinimumWidth(desenho[i].largura);
         l->setAlignment(desenho[i].alinhamento | Qt::AlignVCenter);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setObjectName(QStringLiteral("Panel%1").arg(i));
@@ -283,7 +282,7 @@ void TFrmPrincipalEns2013::FormShow()
         if (!shell::fimSolicitado()) {
             dm->cdsCliente.open();
             paineis_[1]->setText(dm->cdsCliente.fieldByName(QStringLiteral("CLNT1")).asString());
-            paineis_[1]->setToolTip(paineis_[1]->text());  // a long name is cut by the panel
+            paineis_[1]->setToolTip(paineis_[1]->text());  // a narrow window cuts a long name
         }
         paineis_[2]->setText(QStringLiteral("Usuário: ") + argumentos_.value(3));
         paineis_[3]->setText(QStringLiteral("Versão: ") + VersaoExe());
