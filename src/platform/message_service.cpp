@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <bit>
 #include <cstdio>
 
 namespace platform {
@@ -72,7 +73,7 @@ int showBox(const Message& message)
     }
     box.setStandardButtons(standard);
     for (const ButtonPair& p : kButtons) {
-        if (p.ours == firstButton(buttons))
+        if (p.ours == message.defaultButton)
             box.setDefaultButton(p.theirs);
     }
     const int pressed = box.exec();
@@ -96,14 +97,16 @@ int defaultHandler(const Message& message)
     const QByteArray text = normalizeBreaks(message.text).toUtf8();
     std::fprintf(stderr, "%s: %s\n", caption.constData(), text.constData());
     std::fflush(stderr);
-    return firstButton(message.buttons);
+    return message.defaultButton;
 }
 
 }  // namespace
 
-int MessageService::show(const QString& text, const QString& caption, MsgIcon icon, int buttons)
+int MessageService::show(const QString& text, const QString& caption, MsgIcon icon, int buttons,
+                         int defaultButton)
 {
-    Message message{text, caption, icon, buttons};
+    const bool offered = std::has_single_bit(unsigned(defaultButton)) && (defaultButton & buttons);
+    Message message{text, caption, icon, buttons, offered ? defaultButton : firstButton(buttons)};
     Handler handler;
     {
         QMutexLocker lock(&handlerMutex());

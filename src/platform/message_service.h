@@ -20,6 +20,7 @@ struct Message {
     QString caption;
     MsgIcon icon = MsgIcon::None;
     int buttons = MsgOk;
+    int defaultButton = MsgOk;  // the one Enter presses: one of `buttons`
 };
 
 // Every message box of the program goes through here. The program shows a real box
@@ -28,11 +29,13 @@ class MessageService {
 public:
     using Handler = std::function<int(const Message&)>;
 
-    // Shows the message and returns the button pressed (one of MsgButton).
+    // Shows the message and returns the button pressed (one of MsgButton). Enter presses
+    // `defaultButton`, or the first button offered when it is 0 or not among them.
     static int show(const QString& text, const QString& caption, MsgIcon icon = MsgIcon::None,
-                    int buttons = MsgOk);
+                    int buttons = MsgOk, int defaultButton = 0);
     // Replaces the handler; an empty handler restores the default (a QMessageBox when a
-    // QApplication exists, else the text on stderr). Returns the previous handler.
+    // QApplication exists, else the text on stderr and the default button's answer). Returns
+    // the previous handler.
     static Handler setHandler(Handler handler);
 };
 

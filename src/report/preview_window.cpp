@@ -31,6 +31,7 @@
 #include "platform/app_error.h"
 #include "platform/message_service.h"
 #include "report/engine.h"
+#include "report/export_common.h"
 #include "report/render.h"
 
 namespace report {
@@ -184,18 +185,22 @@ QDir proposedFolder() {
     return QDir(!docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath());
 }
 
-// The export's choices: OK asks before replacing a file, and on "Não" the dialog stays open
-// for another name.
+// The export's choices: OK exports, after the question before replacing a file; on "Não" or
+// a failed export the dialog stays open with the format and the name as typed.
 class ExportChoice : public QDialog {
 public:
-    ExportChoice(QWidget* parent, std::function<bool()> confirm) : QDialog(parent), confirm_(std::move(confirm)) {}
+    ExportChoice(QWidget* parent, std::function<bool()> exported) : QDialog(parent), exported_(std::move(exported)) {}
     void accept() override {
-        if (confirm_()) QDialog::accept();
+        if (exported_()) QDialog::accept();
     }
 
 private:
-    std::function<bool()> confirm_;
+    std::function<bool()> exported_;
 };
+
+void showError(const QString& text) {
+    platform::MessageService::show(text, QStringLiteral("Erro"), platform::MsgIcon::Critical);
+}
 
 }  // namespace
 
@@ -205,10 +210,17 @@ QString PreviewWindow::proposedExportPath(ExportFormat format) {
 
 QString PreviewWindow::proposedArchivePath() { return proposedFolder().filePath(QStringLiteral("ReportArchive.raf")); }
 
-bool PreviewWindow::confirmReplace(ExportFormat format, const QString& path) const {
+bool PreviewWindow::readyToExport(ExportFormat format, const QString& path) const {
     QStringList existing;
-    for (const QString& f : exportFiles(doc_, format, path))
-        if (QFileInfo::exists(f)) existing << QDir::toNativeSeparators(f);
+    for (const QString& f : exportFiles(doc_, format, path)) {
+        const QFileInfo fi(f);
+        // The export would fail on it: told now, not after a question about replacing it.
+        if (fi.isDir()) {
+            showError(detail::cannotWrite(f, QString()).message());
+            return false;
+        }
+        if (fi.exists()) existing << QDir::toNativeSeparators(f);
+    }
     if (existing.isEmpty()) return true;
     const QString text =
         existing.size() == 1
@@ -216,8 +228,9 @@ bool PreviewWindow::confirmReplace(ExportFormat format, const QString& path) con
             : QStringLiteral("Os arquivos \"%1\" e outros %2 desta exportação já existem.\nDeseja substituí-los?")
                   .arg(existing.front())
                   .arg(existing.size() - 1);
+    // Enter keeps the file.
     return platform::MessageService::show(text, QStringLiteral("Exportar relatório"), platform::MsgIcon::Question,
-                                          platform::MsgYes | platform::MsgNo) == platform::MsgYes;
+                                          platform::MsgYes | platform::MsgNo, platform::MsgNo) == platform::MsgYes;
 }
 
 void PreviewWindow::exec() {
@@ -359,7 +372,7 @@ void PreviewWindow::printTo(QPrinter& printer) {
     try {
         printDocument(doc_, printer);
     } catch (const platform::AppError& e) {
-        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+        showError(e.message());
     }
 }
 
@@ -369,7 +382,7 @@ bool PreviewWindow::exportTo(ExportFormat format, const QString& path) {
         status_->setText(QStringLiteral("Gravado: ") + files.join(QStringLiteral(", ")));
         return true;
     } catch (const platform::AppError& e) {
-        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+        showError(e.message());
         return false;
     }
 }
@@ -380,7 +393,7 @@ void PreviewWindow::exportDialog() {
     auto formatOf = [&formats] { return ExportFormat(formats->currentData().toInt()); };
     ExportChoice dlg(this, [&] {
         const QString path = file->text().trimmed();
-        return path.isEmpty() || confirmReplace(formatOf(), path);
+        return path.isEmpty() || (readyToExport(formatOf(), path) && exportTo(formatOf(), path));
     });
     dlg.setWindowTitle(QStringLiteral("Exportar relatório"));
     formats = new QComboBox(&dlg);
@@ -411,11 +424,10 @@ void PreviewWindow::exportDialog() {
     auto* lay = new QVBoxLayout(&dlg);
     lay->addLayout(form);
     lay->addWidget(buttons);
-    if (dlg.exec() == QDialog::Accepted && !file->text().trimmed().isEmpty())
-        exportTo(formatOf(), file->text().trimmed());
+    dlg.exec();
 }
 
-// "Não" to replacing a file opens the choice again.
+// "Não" to replacing a file, or a failed save, opens the choice again with the name chosen.
 void PreviewWindow::saveArchive() {
     QString f = proposedArchivePath();
     do {
@@ -423,8 +435,7 @@ void PreviewWindow::saveArchive() {
                                          formatInfo(ExportFormat::Archive).description, nullptr,
                                          QFileDialog::DontConfirmOverwrite);
         if (f.isEmpty()) return;
-    } while (!confirmReplace(ExportFormat::Archive, f));
-    exportTo(ExportFormat::Archive, f);
+    } while (!readyToExport(ExportFormat::Archive, f) || !exportTo(ExportFormat::Archive, f));
 }
 
 void PreviewWindow::openArchive() {
@@ -437,7 +448,7 @@ bool PreviewWindow::openArchiveFrom(const QString& path) {
     try {
         doc_ = Document::loadFromFile(path);
     } catch (const platform::AppError& e) {
-        platform::MessageService::show(e.message(), QStringLiteral("Erro"), platform::MsgIcon::Critical);
+        showError(e.message());
         return false;
     }
     setWindowTitle(doc_.shownTitle());

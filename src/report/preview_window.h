@@ -76,8 +76,9 @@ protected:
 
 private:
     friend class PageView;
-    // Asks the user before the export replaces any file; true to go on.
-    bool confirmReplace(ExportFormat format, const QString& path) const;
+    // Tells of a folder in the place of any file the export writes, and asks the user before
+    // the export replaces any file; true to go on.
+    bool readyToExport(ExportFormat format, const QString& path) const;
     enum class ZoomMode { Percent, WholePage, PageWidth };
     void applyZoom();
     void refresh();

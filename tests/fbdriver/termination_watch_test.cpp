@@ -178,37 +178,76 @@ TEST(TerminationWatch, ItsEndWaitsForAHandlerStillRunningOnAnotherThread)
     sigaction(SIGTERM, &before, nullptr);
 }
 
-// Watches made and ended while signals keep coming from another thread: the process lives on,
-// and no byte lands in a file opened after a watch's end under a number it gave back.
-TEST(TerminationWatch, EndingUnderAStreamOfSignalsWritesNowhereAfter)
+// A handler of ours that the system has entered but that has not yet counted itself when the
+// watch ends: here a signal of higher number, taken by the same thread at the same moment,
+// runs on top of it before its first instruction (the system sets up every pending signal's
+// handler before the thread goes on) and holds it there. Let go after the watch's end, it
+// finds no write end, so no byte lands in a pipe opened meanwhile under the number given back.
+std::atomic<bool> stackedEntered{false}, stackedReleased{false};
+void holdsTheHandlerBelow(int)
+{
+    stackedEntered = true;
+    while (!stackedReleased)
+        std::this_thread::yield();
+}
+
+TEST(TerminationWatch, AHandlerThatHadNotBegunWhenItEndedWritesNowhereAfter)
 {
     const EarlierHandler earlier(SIGTERM, Earlier::Drops);
-    for (int round = 0; round < 200; ++round) {
-        std::atomic<int> shutdowns{0};
-        auto watch = std::make_unique<TerminationWatch>([&shutdowns] { ++shutdowns; }, std::chrono::milliseconds(0));
-        ASSERT_TRUE(watch->armed());
-        std::atomic<bool> stop{false};
-        std::thread sender([&stop] {
-            while (!stop) {
-                kill(getpid(), SIGTERM);
-                std::this_thread::yield();
-            }
-        });
-        for (int i = 0; i < round % 7; ++i)
+    stackedEntered = stackedReleased = false;
+    const int holder = SIGRTMIN;
+    struct sigaction holding = {};
+    sigemptyset(&holding.sa_mask);
+    holding.sa_handler = &holdsTheHandlerBelow;
+    struct sigaction before = {};
+    ASSERT_EQ(sigaction(holder, &holding, &before), 0);
+
+    // The numbers the watch's pipe takes: the lowest free ones.
+    int probe[2];
+    ASSERT_EQ(pipe(probe), 0);
+    close(probe[0]);
+    close(probe[1]);
+
+    std::atomic<int> shutdowns{0};
+    auto watch = std::make_unique<TerminationWatch>([&shutdowns] { ++shutdowns; }, std::chrono::milliseconds(0));
+    ASSERT_TRUE(watch->armed());
+    libraryCalls = 0;
+
+    // Both signals wait on the receiver, blocked, and come to it together when it unblocks them:
+    // SIGTERM first (the lower number), so that ours lies under the holder.
+    std::atomic<bool> blocked{false}, go{false};
+    std::thread receiver([&] {
+        sigset_t both;
+        sigemptyset(&both);
+        sigaddset(&both, SIGTERM);
+        sigaddset(&both, holder);
+        pthread_sigmask(SIG_BLOCK, &both, nullptr);
+        blocked = true;
+        while (!go)
             std::this_thread::yield();
-        watch.reset();
-        int ends[2];
-        ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
-        for (int i = 0; i < 20; ++i)
-            std::this_thread::yield();
-        stop = true;
-        sender.join();
-        char c;
-        EXPECT_EQ(read(ends[0], &c, 1), -1) << "round " << round;
-        EXPECT_LE(shutdowns, 1);
-        close(ends[0]);
-        close(ends[1]);
-    }
+        pthread_sigmask(SIG_UNBLOCK, &both, nullptr);
+    });
+    while (!blocked)
+        std::this_thread::yield();
+    ASSERT_EQ(pthread_kill(receiver.native_handle(), SIGTERM), 0);
+    ASSERT_EQ(pthread_kill(receiver.native_handle(), holder), 0);
+    go = true;
+    while (!stackedEntered)
+        std::this_thread::yield();
+
+    watch.reset();
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+    ASSERT_EQ(ends[1], probe[1]) << "the write end's number given back, taken again";
+    stackedReleased = true;
+    receiver.join();
+    char c;
+    EXPECT_EQ(read(ends[0], &c, 1), -1) << "a byte reached the pipe opened after the watch's end";
+    EXPECT_EQ(libraryCalls, 1);  // the signal still went to the library
+    EXPECT_EQ(shutdowns, 0);     // noted after the end: too late for a request
+    close(ends[0]);
+    close(ends[1]);
+    sigaction(holder, &before, nullptr);
 }
 
 TEST(TerminationWatchDeathTest, WithNoEarlierHandlerTheSignalEndsTheProcess)

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -22,8 +23,11 @@ struct Seen {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-// Answers the next box by `press` (or closes it with Esc when NoButton) and records what it showed.
-void answerNextBox(Seen* seen, QMessageBox::StandardButton press)
+// How a test answers the next box: a button clicked, or a key.
+constexpr int kEscape = -1, kEnter = -2;
+
+// Answers the next box by `press` (a button, or Escape or Enter) and records what it showed.
+void answerNextBox(Seen* seen, int press)
 {
     QTimer::singleShot(0, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -36,10 +40,14 @@ void answerNextBox(Seen* seen, QMessageBox::StandardButton press)
         seen->icon = box->icon();
         seen->buttons = box->standardButtons();
         seen->defaultButton = box->standardButton(box->defaultButton());
-        if (press == QMessageBox::NoButton)
+        if (press == kEscape) {
             box->reject();
-        else
-            box->button(press)->click();
+        } else if (press == kEnter) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        } else {
+            box->button(QMessageBox::StandardButton(press))->click();
+        }
     });
 }
 
@@ -55,32 +63,41 @@ TEST(MessageBox, ShowsTextCaptionIconAndButtonsAndReturnsThePressedOne)
     const struct {
         MsgIcon icon;
         int buttons;
-        QMessageBox::StandardButton press;
+        int defaultButton;  // 0: none named
+        int press;
         QMessageBox::Icon shownIcon;
         QMessageBox::StandardButtons shownButtons;
         int answer;
-        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton shownDefault;
     } cases[] = {
-        {MsgIcon::Warning, platform::MsgOk, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, platform::MsgOk,
+        {MsgIcon::Warning, platform::MsgOk, 0, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, platform::MsgOk,
          QMessageBox::Ok},
-        {MsgIcon::Question, platform::MsgYes | platform::MsgNo, QMessageBox::No, QMessageBox::Question,
+        {MsgIcon::Question, platform::MsgYes | platform::MsgNo, 0, QMessageBox::No, QMessageBox::Question,
          QMessageBox::Yes | QMessageBox::No, platform::MsgNo, QMessageBox::Yes},
-        {MsgIcon::Critical, platform::MsgOk | platform::MsgCancel, QMessageBox::NoButton, QMessageBox::Critical,
+        {MsgIcon::Critical, platform::MsgOk | platform::MsgCancel, 0, kEscape, QMessageBox::Critical,
          QMessageBox::Ok | QMessageBox::Cancel, platform::MsgCancel, QMessageBox::Ok},
-        {MsgIcon::Information, platform::MsgOk, QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok,
+        {MsgIcon::Information, platform::MsgOk, 0, QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok,
          platform::MsgOk, QMessageBox::Ok},
-        {MsgIcon::None, platform::MsgNo | platform::MsgCancel, QMessageBox::Cancel, QMessageBox::NoIcon,
+        {MsgIcon::None, platform::MsgNo | platform::MsgCancel, 0, QMessageBox::Cancel, QMessageBox::NoIcon,
          QMessageBox::No | QMessageBox::Cancel, platform::MsgCancel, QMessageBox::No},
+        // Enter presses the default button: the first one, or the one named.
+        {MsgIcon::Question, platform::MsgYes | platform::MsgNo, 0, kEnter, QMessageBox::Question,
+         QMessageBox::Yes | QMessageBox::No, platform::MsgYes, QMessageBox::Yes},
+        {MsgIcon::Question, platform::MsgYes | platform::MsgNo, platform::MsgNo, kEnter, QMessageBox::Question,
+         QMessageBox::Yes | QMessageBox::No, platform::MsgNo, QMessageBox::No},
+        {MsgIcon::Question, platform::MsgYes | platform::MsgNo, platform::MsgNo, QMessageBox::Yes, QMessageBox::Question,
+         QMessageBox::Yes | QMessageBox::No, platform::MsgYes, QMessageBox::No},
     };
     for (const auto& c : cases) {
         Seen seen;
         answerNextBox(&seen, c.press);
-        const int answer = MessageService::show("Primeira,\r\nsegunda\rterceira", "Título", c.icon, c.buttons);
+        const int answer =
+            MessageService::show("Primeira,\r\nsegunda\rterceira", "Título", c.icon, c.buttons, c.defaultButton);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(seen.text, "Primeira,\nsegunda\nterceira");
         EXPECT_EQ(seen.title, "Título");
         EXPECT_EQ(seen.icon, c.shownIcon);
         EXPECT_EQ(seen.buttons, c.shownButtons);
-        EXPECT_EQ(seen.defaultButton, c.defaultButton);
+        EXPECT_EQ(seen.defaultButton, c.shownDefault);
     }
 }

@@ -21,6 +21,7 @@ TEST(MessageRecorder, RecordsEveryMessageAndAnswers)
     EXPECT_EQ(recorder.messages()[0].caption, "Cap");
     EXPECT_EQ(recorder.messages()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(recorder.messages()[1].buttons, platform::MsgYes | platform::MsgNo);
+    EXPECT_EQ(recorder.messages()[1].defaultButton, platform::MsgYes);  // none named: the first
     EXPECT_EQ(recorder.texts(), QStringList({"a\rb", "q", "q2"}));
 }
 
@@ -37,23 +38,37 @@ TEST(MessageRecorder, NestedRecordersRestoreThePreviousHandler)
     EXPECT_EQ(outer.texts(), QStringList{"outer"});
 }
 
-TEST(MessageService, WithoutAnApplicationPrintsAndAnswersTheFirstButton)
+// The default button is recorded as the box shows it: the one named when it is offered, else
+// the first; without an application nobody chooses, and the answer is the default.
+TEST(MessageService, TheDefaultButtonIsRecordedAndWithoutAnApplicationAnswered)
 {
     const struct {
         int buttons;
-        int answer;
+        int defaultButton;
+        int shown;
     } cases[] = {
-        {platform::MsgOk, platform::MsgOk},
-        {platform::MsgOk | platform::MsgCancel, platform::MsgOk},
-        {platform::MsgYes | platform::MsgNo, platform::MsgYes},
-        {platform::MsgYes | platform::MsgNo | platform::MsgCancel, platform::MsgYes},
-        {platform::MsgNo | platform::MsgCancel, platform::MsgNo},
+        {platform::MsgOk, 0, platform::MsgOk},
+        {platform::MsgOk | platform::MsgCancel, 0, platform::MsgOk},
+        {platform::MsgYes | platform::MsgNo, 0, platform::MsgYes},
+        {platform::MsgYes | platform::MsgNo, platform::MsgNo, platform::MsgNo},
+        {platform::MsgYes | platform::MsgNo | platform::MsgCancel, platform::MsgCancel, platform::MsgCancel},
+        {platform::MsgNo | platform::MsgCancel, 0, platform::MsgNo},
+        {platform::MsgYes | platform::MsgNo, platform::MsgCancel, platform::MsgYes},  // not offered
+        {platform::MsgYes | platform::MsgNo, platform::MsgYes | platform::MsgNo, platform::MsgYes},  // not one
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.buttons << " " << c.defaultButton);
+        {
+            MessageRecorder recorder(platform::MsgCancel);
+            MessageService::show("q", "Aviso", MsgIcon::Question, c.buttons, c.defaultButton);
+            ASSERT_EQ(recorder.messages().size(), 1u);
+            EXPECT_EQ(recorder.messages()[0].defaultButton, c.shown);
+        }
         testing::internal::CaptureStderr();
-        const int answer = MessageService::show("linha 1\rlinha 2", "Aviso", MsgIcon::Warning, c.buttons);
+        const int answer =
+            MessageService::show("linha 1\rlinha 2", "Aviso", MsgIcon::Warning, c.buttons, c.defaultButton);
         const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(answer, c.answer) << c.buttons;
+        EXPECT_EQ(answer, c.shown);
         EXPECT_NE(printed.find("Aviso"), std::string::npos);
         EXPECT_NE(printed.find("linha 1\nlinha 2"), std::string::npos) << printed;
     }

@@ -4,7 +4,6 @@
 
 #include "qstring_printer.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -217,15 +216,28 @@ TEST(Worksheets, CellsShowWhatTheReportShows) {
                                      {ExportFormat::Lotus, "Codes.wk1", "Lotus:IBMPC_850"},
                                      {ExportFormat::Lotus, "Codes.wk1", "WPS_Lotus_Calc:CP850"},
                                      {ExportFormat::Quattro, "Codes.wq1", "WPS_QPro_Calc:CP850"}};
-    for (const WorksheetCase& f : formats) {
-        SCOPED_TRACE(f.inFilter);
-        const bool xlsx = f.format == ExportFormat::Xlsx;
-        const QString file = dir.filePath(S(f.file));
-        exportDocument(d, f.format, file);
-        const QString shownCsv = convert(dir, file, S(f.inFilter), kCsvShown);
-        const Grid shown = readCsv(shownCsv);
-        QFile::remove(shownCsv);
-        const Grid values = readCsv(convert(dir, file, S(f.inFilter), kCsvValues));
+    // Every reading, as shown and as values through each reader, side by side: one LibreOffice
+    // each, with a folder (and profile) of its own.
+    const QString readings[] = {kCsvShown, kCsvValues};
+    constexpr size_t kReadings = std::size(readings);
+    QProcess conversions[std::size(formats)][kReadings];
+    auto folder = [&dir](size_t f, size_t r) { return dir.filePath(S("%1-%2").arg(f).arg(r)); };
+    for (const WorksheetCase& f : formats) exportDocument(d, f.format, dir.filePath(S(f.file)));
+    for (size_t f = 0; f < std::size(formats); ++f) {
+        const QString file = dir.filePath(S(formats[f].file));
+        for (size_t r = 0; r < kReadings; ++r)
+            startConversion(conversions[f][r], folder(f, r), {file}, S(formats[f].inFilter), readings[r]);
+    }
+    for (size_t f = 0; f < std::size(formats); ++f) {
+        const WorksheetCase& format = formats[f];
+        SCOPED_TRACE(format.inFilter);
+        const bool xlsx = format.format == ExportFormat::Xlsx;
+        const QString file = dir.filePath(S(format.file));
+        Grid read[kReadings];
+        for (size_t r = 0; r < kReadings; ++r)
+            read[r] = readCsv(finishConversion(conversions[f][r], folder(f, r), {file}, readings[r]).value(0));
+        const Grid& shown = read[0];
+        const Grid& values = read[1];
         ASSERT_GE(shown.size(), std::size(cases));
         ASSERT_GE(values.size(), std::size(cases));
         for (size_t i = 0; i < std::size(cases); ++i) {
@@ -235,7 +247,7 @@ TEST(Worksheets, CellsShowWhatTheReportShows) {
             ASSERT_FALSE(values[i].isEmpty());
             QString expected = xlsx ? english(c.text) : S(c.lotusShown);
             // libwps reads Quattro's comma format (the one Lotus has) without its separators.
-            if (f.format == ExportFormat::Quattro) expected.remove(QLatin1Char(','));
+            if (format.format == ExportFormat::Quattro) expected.remove(QLatin1Char(','));
             EXPECT_EQ(shown[i][0], expected);
             EXPECT_EQ(values[i][0], S(xlsx ? c.xlsxValue : c.lotusValue));
         }

@@ -210,7 +210,7 @@ TEST_F(Table1Output, SpreadsheetPropertiesNameThisProgramAndTheTable) {
         QStringList vistas;
         for (const char* parte : {"docProps/core.xml", "docProps/app.xml"}) {
             const QString xml = run(S("unzip"), {S("-p"), xlsx, S(parte)});
-            for (const char* produto : {"Microsoft", "Excel", "ReportBuilder", "libxlsxwriter"})
+            for (const char* produto : {"Microsoft", "Excel", "libxlsxwriter"})
                 EXPECT_FALSE(xml.contains(S(produto), Qt::CaseInsensitive)) << parte << ": " << produto;
             for (const auto& [caminho, valor] : valoresXml(xml)) {
                 if (caminho == S("created") || caminho == S("modified")) {

@@ -22,6 +22,7 @@
 #include "platform/platform_names.h"
 #include "report/engine.h"
 #include "report/preview_window.h"
+#include "support/file_size_limit.h"
 
 using namespace report;
 
@@ -79,23 +80,35 @@ private:
     QByteArray before_;
 };
 
-// The export dialog, answered by a timer: the format and file chosen, then OK; `open` tells
-// whether the dialog stayed open after it, which is then cancelled.
-void exportThroughDialog(PreviewWindow& w, ExportFormat format, const QString& file, QString* proposed = nullptr,
-                         bool* open = nullptr) {
+// What the export dialog showed: the file proposed, and after OK whether it stayed open and
+// with which format and name.
+struct DialogSeen {
+    QString proposed;
+    bool open = false;
+    int format = -1;
+    QString name;
+};
+
+// The export dialog, answered by a timer: the format and file chosen, then OK; a dialog still
+// open after it is cancelled.
+DialogSeen exportThroughDialog(PreviewWindow& w, ExportFormat format, const QString& file) {
+    DialogSeen seen;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         auto* edit = dlg->findChild<QLineEdit*>();
-        if (proposed) *proposed = edit->text();
+        seen.proposed = edit->text();
         auto* formats = dlg->findChild<QComboBox*>();
         formats->setCurrentIndex(formats->findData(int(format)));
         if (!file.isEmpty()) edit->setText(file);
         dlg->accept();
-        if (open) *open = dlg->isVisible();
+        seen.open = dlg->isVisible();
+        seen.format = formats->currentData().toInt();
+        seen.name = edit->text();
         if (dlg->isVisible()) dlg->reject();
     });
     w.exportDialog();
+    return seen;
 }
 
 QByteArray contents(const QString& file) {
@@ -121,8 +134,7 @@ TEST(Preview, ProposesTheDocumentsFolderOrElseTheHomeFolder) {
         }
         EXPECT_EQ(PreviewWindow::proposedExportPath(ExportFormat::Pdf), path + S(folder) + S("/Report.pdf"));
         EXPECT_EQ(PreviewWindow::proposedArchivePath(), path + S(folder) + S("/ReportArchive.raf"));
-        QString proposed;
-        exportThroughDialog(w, ExportFormat::Pdf, QString(), &proposed);
+        const QString proposed = exportThroughDialog(w, ExportFormat::Pdf, QString()).proposed;
         EXPECT_EQ(proposed, path + S(folder) + S("/Report.pdf"));
         EXPECT_TRUE(QFile::exists(proposed));
     }
@@ -130,7 +142,8 @@ TEST(Preview, ProposesTheDocumentsFolderOrElseTheHomeFolder) {
 }
 
 // Before any file the export would write is replaced (one file, or any page of a set), the
-// user is asked: "Não" leaves every file as it was and the dialog open for another name.
+// user is asked, "Não" the default button: it leaves every file as it was and the dialog open
+// for another name.
 TEST(Preview, ExportAsksBeforeReplacingAFile) {
     Fixture f(2);
     PreviewWindow w(layout(f.report));
@@ -157,14 +170,14 @@ TEST(Preview, ExportAsksBeforeReplacingAFile) {
         }
         const QString target = dir.filePath(S("Saida.") + formatInfo(c.format).extension);
         platform::MessageRecorder messages(c.answer);
-        bool open = false;
-        exportThroughDialog(w, c.format, target, nullptr, &open);
+        const bool open = exportThroughDialog(w, c.format, target).open;
         const bool asked = *c.question;
         ASSERT_EQ(messages.messages().size(), asked ? 1u : 0u);
         if (asked) {
             EXPECT_TRUE(messages.messages()[0].text.startsWith(S(c.question).arg(dir.path())))
                 << messages.messages()[0].text.toStdString();
             EXPECT_EQ(messages.messages()[0].buttons, platform::MsgYes | platform::MsgNo);
+            EXPECT_EQ(messages.messages()[0].defaultButton, platform::MsgNo);  // Enter keeps the file
         }
         const bool replaced = !asked || c.answer == platform::MsgYes;
         EXPECT_EQ(open, !replaced);
@@ -179,7 +192,59 @@ TEST(Preview, ExportAsksBeforeReplacingAFile) {
     }
 }
 
-// The archive asks too; on "Não" the choice of file opens again.
+// A folder in the place of a file the export writes (any page of a set) is told at once with
+// the export's own message, without the question about replacing it; after any failed export
+// the dialog stays open with the format and the name as typed, and OK there, the cause
+// mended, exports.
+TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
+    Fixture f(2);
+    PreviewWindow w(layout(f.report));
+    const struct {
+        ExportFormat format;
+        const char* target;
+        QStringList files, folders;
+        const char* message;
+    } cases[] = {
+        {ExportFormat::Pdf, "Saida.pdf", {}, {S("Saida.pdf")},
+         "Não foi possível gravar o arquivo \"%1/Saida.pdf\": é uma pasta"},
+        {ExportFormat::Png, "Saida.png", {S("Saida.png")}, {S("Saida2.png")},
+         "Não foi possível gravar o arquivo \"%1/Saida2.png\": é uma pasta"},
+        {ExportFormat::Xlsx, "falta/Saida.xlsx", {}, {},
+         "Não foi possível gravar o arquivo \"%1/falta/Saida.xlsx\": a pasta \"%1/falta\" não existe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        QTemporaryDir dir;
+        for (const QString& name : c.files) {
+            QFile old(dir.filePath(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("anterior");
+        }
+        for (const QString& name : c.folders) ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QString target = dir.filePath(S(c.target));
+        // Yes to any question: the folder must be told before one is asked.
+        platform::MessageRecorder messages(platform::MsgYes);
+        const DialogSeen seen = exportThroughDialog(w, c.format, target);
+        ASSERT_EQ(messages.messages().size(), 1u) << messages.texts().join(S("\n")).toStdString();
+        EXPECT_EQ(messages.messages()[0].text, S(c.message).arg(dir.path()));
+        EXPECT_EQ(messages.messages()[0].icon, platform::MsgIcon::Critical);
+        EXPECT_TRUE(seen.open);
+        EXPECT_EQ(seen.format, int(c.format));
+        EXPECT_EQ(seen.name, target);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        for (const QString& name : c.files) EXPECT_EQ(contents(dir.filePath(name)), "anterior");
+
+        // The cause mended, the same name goes.
+        for (const QString& name : c.folders) ASSERT_TRUE(QDir(dir.path()).rmdir(name));
+        QDir(dir.path()).mkpath(QFileInfo(target).path());
+        EXPECT_FALSE(exportThroughDialog(w, c.format, target).open);
+        for (const QString& file : exportFiles(w.document(), c.format, target))
+            EXPECT_TRUE(QFileInfo(file).isFile() && contents(file) != "anterior") << file.toStdString();
+    }
+}
+
+// The archive asks too; on "Não", or after a failed save, the choice of file opens again.
 TEST(Preview, ArchiveAsksBeforeReplacingAndOffersTheChoiceAgain) {
     Fixture f(1);
     PreviewWindow w(layout(f.report));
@@ -213,6 +278,36 @@ TEST(Preview, ArchiveAsksBeforeReplacingAndOffersTheChoiceAgain) {
         EXPECT_EQ(contents(archive) == "anterior", answer == platform::MsgNo);
     }
     EXPECT_EQ(Document::loadFromFile(archive).pageCount(), 1);
+
+    // A save that fails (a full disk) is told, and the choice opens again on the name chosen.
+    const QString failed = dir.filePath(S("Falha.raf"));
+    platform::MessageRecorder messages;
+    QStringList offered;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) return;
+        offered << dlg->selectedFiles().value(0);
+        if (offered.size() == 1) {
+            // Typed, as selectFile() leaves a name field that has the focus as it is.
+            dlg->findChild<QLineEdit*>(S("fileNameEdit"))->setText(failed);
+            static_cast<QDialog*>(dlg)->accept();
+        } else {
+            dlg->reject();
+        }
+    });
+    driver.start(10);
+    {
+        const FileSizeLimit full(16);
+        w.saveArchive();
+    }
+    driver.stop();
+    ASSERT_EQ(messages.messages().size(), 1u) << messages.texts().join(S("|")).toStdString();
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(S("Não foi possível gravar o arquivo \"%1\": ").arg(failed)))
+        << messages.messages()[0].text.toStdString();
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[1], failed);
+    EXPECT_FALSE(QFile::exists(failed));
 }
 
 TEST(Preview, NavigationStaysWithinTheDocument) {
