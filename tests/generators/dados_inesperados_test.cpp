@@ -198,12 +198,17 @@ const QString kCabecalho = QStringLiteral(
 // Opening FUNDEF money of earlier years (account 89211, function 12, linkage 251): a credit of
 // 1.100.000,00 on 02/01 and, on `data`, one whose credit is left empty. Table 5.1 reads such
 // entries up to 31 January whatever the period, and table 9 repeats its lines.
+void CreditoFundef(TempYearDb& db, const QDate& data, double credito)
+{
+    db.journal({.datae = data, .ie = 1, .balco = "892110000", .credi = credito, .vingrupo = "251",
+                .vincodigo = "000", .cdfuncao = "12"});
+}
+
 void SaldoFundef(TempYearDb& db, const QDate& data)
 {
     AceitaValorNulo(db);
     for (const QDate& d : {QDate(2013, 1, 2), data})
-        db.journal({.datae = d, .ie = 1, .balco = "892110000", .credi = 1100000.00, .vingrupo = "251",
-                    .vincodigo = "000", .cdfuncao = "12"});
+        CreditoFundef(db, d, 1100000.00);
     db.exec("UPDATE CONDIA_TCE SET CREDI = NULL WHERE DATAE = ?", {data});
 }
 
@@ -307,19 +312,17 @@ TEST(LancamentosIndevidos, StopThePrintBeforeAnyFigure)
         // An opening FUNDEF credit of the year before would lift table 5.1's balance of earlier years.
         {"table 5.1, an opening entry of the year before", "5.1",
          [](BaseDiario& b) {
-             SaldoFundef(b.db(), QDate(2013, 1, 2));
-             b.db().exec("UPDATE CONDIA_TCE SET CREDI = 1100000.00 WHERE CREDI IS NULL");
-             b.db().journal({.datae = QDate(2012, 12, 31), .ie = 1, .balco = "892110000", .credi = 250000.00,
-                             .vingrupo = "251", .vincodigo = "000", .cdfuncao = "12"});
+             for (const QDate& d : {QDate(2013, 1, 2), QDate(2013, 1, 3)})
+                 CreditoFundef(b.db(), d, 1100000.00);
+             CreditoFundef(b.db(), QDate(2012, 12, 31), 250000.00);
          },
          kCabecalhoAnteriores.arg(1) + "31/12/2012, conta 892110000: débito 0,00, crédito 250.000,00", {}},
         // No statement reads past the end: an entry of the year after changes nothing.
         {"table 5.1, an opening entry of the year after", "5.1",
          [](BaseDiario& b) {
-             SaldoFundef(b.db(), QDate(2013, 1, 2));
-             b.db().exec("UPDATE CONDIA_TCE SET CREDI = 1100000.00 WHERE CREDI IS NULL");
-             b.db().journal({.datae = QDate(2014, 1, 2), .ie = 1, .balco = "892110000", .credi = 250000.00,
-                             .vingrupo = "251", .vincodigo = "000", .cdfuncao = "12"});
+             for (const QDate& d : {QDate(2013, 1, 2), QDate(2013, 1, 3)})
+                 CreditoFundef(b.db(), d, 1100000.00);
+             CreditoFundef(b.db(), QDate(2014, 1, 2), 250000.00);
          },
          {},
          {"mostra", "libera"},
