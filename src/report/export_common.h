@@ -1,6 +1,7 @@
 #pragma once
 // What the export writers share: writing the files of an export whole, the error that names a
-// file and why, and the grid of texts by rows that the worksheets read.
+// file and why, the grid of texts by rows that the worksheets read, and the cells a worksheet
+// row makes of it.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -68,6 +69,41 @@ struct TextRow {
 
 // The lines of every page as worksheet rows; one empty row separates the pages.
 std::vector<TextRow> textRows(const Document& doc);
+
+// A text that goes into a worksheet as a number ("1.234,56", "-12,50", "12,50 %", "02"), with
+// what it takes to show it as the report does.
+struct NumberText {
+    double value = 0;
+    bool percent = false;
+    bool grouped = false;  // thousands separators in the text
+    int decimals = 0;
+    int intDigits = 0;     // digits before the decimal comma, leading zeros included
+    bool leadingZeros = false;  // "02", "007"
+};
+
+// More digits than a double holds exactly: the text stays a text.
+bool parseNumber(const QString& text, NumberText& n);
+
+// The texts of one report line that one cell of a worksheet row holds: an amount alone, or
+// texts joined with a blank.
+struct RowCell {
+    int col;
+    bool number;
+    std::vector<const PageItem*> texts;
+
+    QString text() const;
+    bool bold() const;
+};
+
+// The cells of a row, left to right in the report's reading order. Each text goes to the column
+// under its anchor. Where that cell is taken, a text takes the next column to the right when the
+// next amount of the row keeps its own, and else is joined to the text before it with a blank,
+// so that every text stays and in its order. An amount is never joined: where it meets a text in
+// its column, the text gives way to a free column on its left, or else the amount takes the next
+// column to the right.
+std::vector<RowCell> rowCells(const std::vector<const PageItem*>& texts,
+                              const std::function<int(const PageItem&)>& columnOf,
+                              const std::function<bool(const PageItem&)>& isNumber);
 
 // The writers of each family.
 QByteArray pdfOf(const Document& doc, const QString& path);
