@@ -5,14 +5,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
-
-#include <cerrno>
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace platform {
 
@@ -100,18 +92,5 @@ QString localSeparator()
     return QStringLiteral("/");
 }
 
-bool commitWhole(QSaveFile& file)
-{
-    return file.flush() && file.commit();
-}
-
-bool syncToDisk(QFileDevice& file)
-{
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0 || errno == EINVAL;
-#endif
-}
 
 }  // namespace platform

@@ -1,9 +1,6 @@
 #pragma once
 #include <QString>
 
-class QFileDevice;
-class QSaveFile;
-
 namespace platform {
 
 // The program folder, with its final separator. Taken from the running executable; tests
@@ -22,13 +19,5 @@ QString LeVariavelAmbiente(const QString& name);
 // The separator this platform's local paths use, as text.
 QString localSeparator();
 
-// Commits `file` only when everything written to it reached the disk. QSaveFile's commit
-// alone renames a file whose buffered tail failed to write (a full disk, a quota) over the
-// one it replaces.
-bool commitWhole(QSaveFile& file);
-
-// Puts what was flushed to the open `file` on the disk. False, with errno set, when the system
-// says it could not; a file that cannot be synced (a device) counts as done.
-bool syncToDisk(QFileDevice& file);
 
 }  // namespace platform

@@ -1,53 +1,21 @@
 #pragma once
-// What the export writers share: writing the files of an export whole, the error that names a
-// file and why, the grid of texts by rows that the worksheets read, and the cells a worksheet
-// row makes of it.
+// What the export writers share: the files of an export written whole (platform::FileSet), the
+// grid of texts by rows that the worksheets read, and the cells a worksheet row makes of it.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <QStringList>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "platform/app_error.h"
+#include "platform/file_set.h"
 #include "report/page_model.h"
 
-class QFile;
 class QIODevice;
 
 namespace report::detail {
 
-// Which file and why: a folder that is not there is named, anything else is the system's reason.
-platform::AppError cannotWrite(const QString& path, const QString& systemReason);
-
-// The files of one export (one, or one per page), each written whole beside its target under a
-// temporary name and put in place only when every one is written: on any failure the older
-// files stay as they were and nothing of the new export is left.
-class FileSet {
-public:
-    FileSet() = default;
-    ~FileSet();  // removes what was not put in place
-    FileSet(const FileSet&) = delete;
-    FileSet& operator=(const FileSet&) = delete;
-
-    void write(const QString& target, const QByteArray& data);
-    // For a writer that writes its file itself: a new, empty file beside `target` to write;
-    // written() then puts what it wrote on the disk.
-    QString temporaryFor(const QString& target);
-    void written(const QString& target);
-    // Every file in place, the older ones replaced; returns the targets in the order written.
-    QStringList commit();
-
-private:
-    struct Entry {
-        QString target;
-        QString temporary;
-    };
-    std::unique_ptr<QFile> create(const QString& target);
-    const Entry& entryOf(const QString& target) const;
-    std::vector<Entry> entries_;
-};
+using platform::cannotWrite;
+using platform::FileSet;
 
 // What `write` puts out, in memory.
 QByteArray inMemory(const std::function<void(QIODevice&)>& write);
