@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayList>
 #include <QString>
 
 namespace platform {
@@ -19,5 +20,10 @@ QString LeVariavelAmbiente(const QString& name);
 // The separator this platform's local paths use, as text.
 QString localSeparator();
 
+// A name on the command line whose bytes are no text in the system's encoding (a Latin-1 "ç"
+// under UTF-8) reaches the program with those bytes replaced, that is, as another name. The
+// message that refuses the first such value of one of `options`, naming it as given (those bytes
+// shown as "\xE7"); empty when there is none.
+QString uncarriedName(int argc, char** argv, const QByteArrayList& options);
 
 }  // namespace platform

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <map>
 
+#include "support/raw_args.h"
 #include "yeardb/year_db.h"
 
 namespace {
@@ -129,6 +131,29 @@ TEST(MakeSampleDb, AFailingRunLeavesEverythingAsItWas)
         EXPECT_EQ(s.codigo, 1);
         EXPECT_TRUE(s.erro.startsWith(QString::fromUtf8(c.mensagem).replace("RAIZ", raiz))) << s.erro.toStdString();
         EXPECT_EQ(arvore(raiz), antes);
+    }
+}
+
+// A folder named with bytes that are no text in the system's encoding (a Latin-1 "ç" under UTF-8)
+// would reach the program as another name: refused, saying so, and nothing is made.
+TEST(MakeSampleDb, ANameTheSystemCannotCarryIsRefused)
+{
+    QTemporaryDir t;
+    const QByteArray raiz = QFile::encodeName(t.path());
+    for (const char* opcao : {"--data", "--ini"}) {
+        SCOPED_TRACE(opcao);
+        QByteArrayList args{"--size", "100", "--data", raiz + "/dados", "--ini", raiz};
+        args[args.indexOf(opcao) + 1] = raiz + "/d\xE7";
+        QProcess p;
+        startWithBytes(p, QStringLiteral(MAKE_SAMPLE_DB_PATH), args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.readAllStandardError().toStdString(),
+                  QString("O nome em %1 não é texto na codificação do sistema (UTF-8): '%2/d\\xE7'; nenhum arquivo foi "
+                          "lido nem gravado.\n")
+                      .arg(opcao, t.path())
+                      .toStdString());
+        EXPECT_TRUE(std::filesystem::is_empty(raiz.toStdString()));
     }
 }
 

@@ -10,7 +10,8 @@
 // --force  replaces an existing database
 //
 // A run that fails writes nothing: the settings are tried on a copy first, the database is
-// made under a working name, and folders and files made before a failure are taken away.
+// made under a working name, and folders and files made before a failure are taken away. A
+// folder named with bytes that are no text in the system's encoding is refused.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -125,6 +126,10 @@ QByteArray settingsWritten(const QString& ini, int year, const QString& base)
 
 int main(int argc, char** argv)
 {
+    if (const QString refusal = platform::uncarriedName(argc, argv, {"--data", "--ini"}); !refusal.isEmpty()) {
+        std::fprintf(stderr, "%s\n", refusal.toUtf8().constData());
+        return 1;
+    }
     QCoreApplication app(argc, argv);
 
     yeardb::SampleOptions options;
