@@ -4,14 +4,14 @@
 //   quint32 row count, per row and field: quint8 0 (Null) or 1 followed by the value
 //   (qint64 for Integer and Decimal units, double, QString, QDate, QDateTime, QByteArray).
 // Calculated fields are not stored: their owner computes them.
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include "dataset/dataset.h"
 #include "dataset/dataset_impl.h"
 #include "platform/app_error.h"
-#include "platform/files.h"
+#include "platform/file_set.h"
 
 namespace ds {
 
@@ -85,15 +85,10 @@ void Dataset::saveToFile(const QString& path) const
             stored.push_back(int(i));
     }
 
-    // Written beside the target and renamed over it: an existing file is replaced whole
-    // or left as it was.
-    QSaveFile file(path);
-    auto cannotWrite = [&path](const QString& reason) {
-        throw platform::AppError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(file.errorString());
-    QDataStream out(&file);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
     out.setVersion(kStreamVersion);
     out.writeRawData(kMagic, sizeof kMagic);
     out << kVersion << name_ << quint32(stored.size());
@@ -106,10 +101,10 @@ void Dataset::saveToFile(const QString& path) const
         for (int f : stored)
             writeCell(out, row[std::size_t(f)]);
     }
-    if (out.status() != QDataStream::Ok)
-        cannotWrite(file.errorString());
-    if (!platform::commitWhole(file))
-        cannotWrite(file.errorString());
+    // An existing file is replaced whole or left as it was.
+    platform::FileSet file;
+    file.write(path, bytes);
+    file.commit();
 }
 
 void Dataset::loadFromFile(const QString& path)

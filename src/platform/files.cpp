@@ -2,17 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 
-#include <cerrno>
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include <algorithm>
 
 namespace platform {
 
@@ -100,18 +95,42 @@ QString localSeparator()
     return QStringLiteral("/");
 }
 
-bool commitWhole(QSaveFile& file)
+namespace {
+
+bool carried(const QByteArray& bytes)
 {
-    return file.flush() && file.commit();
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
-bool syncToDisk(QFileDevice& file)
+// The name as it was given, its bytes that are no text shown as "\xE7".
+QString readable(const QByteArray& name)
 {
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0 || errno == EINVAL;
-#endif
+    QString text;
+    for (qsizetype i = 0; i < name.size();) {
+        qsizetype n = 4;  // the longest character
+        while (n > 0 && (i + n > name.size() || !carried(name.mid(i, n))))
+            --n;
+        if (n > 0)
+            text += QFile::decodeName(name.mid(i, n));
+        else
+            text += QStringLiteral("\\x") + QString::number(uchar(name[i]), 16).toUpper().rightJustified(2, u'0');
+        i += std::max<qsizetype>(n, 1);
+    }
+    return text;
+}
+
+}  // namespace
+
+QString uncarriedName(int argc, char** argv, const QByteArrayList& options)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QByteArray option(argv[i]), value(argv[i + 1]);
+        if (options.contains(option) && !carried(value))
+            return QStringLiteral("O nome em %1 não é texto na codificação do sistema (UTF-8): '%2'; "
+                                  "nenhum arquivo foi lido nem gravado.")
+                .arg(QString::fromLatin1(option), readable(value));
+    }
+    return QString();
 }
 
 }  // namespace platform

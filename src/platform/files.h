@@ -1,8 +1,6 @@
 #pragma once
+#include <QByteArrayList>
 #include <QString>
-
-class QFileDevice;
-class QSaveFile;
 
 namespace platform {
 
@@ -22,13 +20,10 @@ QString LeVariavelAmbiente(const QString& name);
 // The separator this platform's local paths use, as text.
 QString localSeparator();
 
-// Commits `file` only when everything written to it reached the disk. QSaveFile's commit
-// alone renames a file whose buffered tail failed to write (a full disk, a quota) over the
-// one it replaces.
-bool commitWhole(QSaveFile& file);
-
-// Puts what was flushed to the open `file` on the disk. False, with errno set, when the system
-// says it could not; a file that cannot be synced (a device) counts as done.
-bool syncToDisk(QFileDevice& file);
+// A name on the command line whose bytes are no text in the system's encoding (a Latin-1 "ç"
+// under UTF-8) reaches the program with those bytes replaced, that is, as another name. The
+// message that refuses the first such value of one of `options`, naming it as given (those bytes
+// shown as "\xE7"); empty when there is none.
+QString uncarriedName(int argc, char** argv, const QByteArrayList& options);
 
 }  // namespace platform

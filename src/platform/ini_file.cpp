@@ -2,11 +2,11 @@
 
 #include "platform/app_error.h"
 #include "platform/cp1252.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -265,11 +265,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     for (const RawLine& line : text.raw)
         bytes += line.bytes + line.end;
 
-    // Written to a temporary file and renamed over the old one: a failure leaves the old file whole.
-    // The flush is checked on its own: commit() renames a file cut short (a full disk) all the same.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitWhole(file))
-        throw AppError(QStringLiteral("Não é possível gravar o arquivo: ") + path);
+    // Replaced whole or not at all, as every file the program writes.
+    FileSet file;
+    file.write(path, bytes);
+    file.commit();
 }
 
 }  // namespace platform

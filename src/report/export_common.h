@@ -1,52 +1,21 @@
 #pragma once
-// What the export writers share: writing the files of an export whole, the error that names a
-// file and why, and the grid of texts by rows that the worksheets read.
+// What the export writers share: the files of an export written whole (platform::FileSet), the
+// grid of texts by rows that the worksheets read, and the cells a worksheet row makes of it.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <QStringList>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "platform/app_error.h"
+#include "platform/file_set.h"
 #include "report/page_model.h"
 
-class QFile;
 class QIODevice;
 
 namespace report::detail {
 
-// Which file and why: a folder that is not there is named, anything else is the system's reason.
-platform::AppError cannotWrite(const QString& path, const QString& systemReason);
-
-// The files of one export (one, or one per page), each written whole beside its target under a
-// temporary name and put in place only when every one is written: on any failure the older
-// files stay as they were and nothing of the new export is left.
-class FileSet {
-public:
-    FileSet() = default;
-    ~FileSet();  // removes what was not put in place
-    FileSet(const FileSet&) = delete;
-    FileSet& operator=(const FileSet&) = delete;
-
-    void write(const QString& target, const QByteArray& data);
-    // For a writer that writes its file itself: a new, empty file beside `target` to write;
-    // written() then puts what it wrote on the disk.
-    QString temporaryFor(const QString& target);
-    void written(const QString& target);
-    // Every file in place, the older ones replaced; returns the targets in the order written.
-    QStringList commit();
-
-private:
-    struct Entry {
-        QString target;
-        QString temporary;
-    };
-    std::unique_ptr<QFile> create(const QString& target);
-    const Entry& entryOf(const QString& target) const;
-    std::vector<Entry> entries_;
-};
+using platform::cannotWrite;
+using platform::FileSet;
 
 // What `write` puts out, in memory.
 QByteArray inMemory(const std::function<void(QIODevice&)>& write);
@@ -68,6 +37,41 @@ struct TextRow {
 
 // The lines of every page as worksheet rows; one empty row separates the pages.
 std::vector<TextRow> textRows(const Document& doc);
+
+// A text that goes into a worksheet as a number ("1.234,56", "-12,50", "12,50 %", "02"), with
+// what it takes to show it as the report does.
+struct NumberText {
+    double value = 0;
+    bool percent = false;
+    bool grouped = false;  // thousands separators in the text
+    int decimals = 0;
+    int intDigits = 0;     // digits before the decimal comma, leading zeros included
+    bool leadingZeros = false;  // "02", "007"
+};
+
+// More digits than a double holds exactly: the text stays a text.
+bool parseNumber(const QString& text, NumberText& n);
+
+// The texts of one report line that one cell of a worksheet row holds: an amount alone, or
+// texts joined with a blank.
+struct RowCell {
+    int col;
+    bool number;
+    std::vector<const PageItem*> texts;
+
+    QString text() const;
+    bool bold() const;
+};
+
+// The cells of a row, left to right in the report's reading order. Each text goes to the column
+// under its anchor. Where that cell is taken, a text takes the next column to the right when the
+// next amount of the row keeps its own, and else is joined to the text before it with a blank,
+// so that every text stays and in its order. An amount is never joined: where it meets a text in
+// its column, the text gives way to a free column on its left, or else the amount takes the next
+// column to the right.
+std::vector<RowCell> rowCells(const std::vector<const PageItem*>& texts,
+                              const std::function<int(const PageItem&)>& columnOf,
+                              const std::function<bool(const PageItem&)>& isNumber);
 
 // The writers of each family.
 QByteArray pdfOf(const Document& doc, const QString& path);

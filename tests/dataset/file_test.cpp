@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -158,6 +159,37 @@ TEST(DatasetFile, AWriteCutShortRaisesAndKeepsTheOldFile)
     }
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"QUORVELQ4.XML"}));
+}
+
+// A snapshot is replaced as every file the program writes: a read-only one (no write permission,
+// which binds no superuser: the bits tell) is refused, naming it, and stays byte for byte; one
+// reached through a link is written where the link ends, and the link stays a link.
+TEST(DatasetFile, AReadOnlyFileIsRefusedAndALinkedOneWrittenWhereTheLinkEnds)
+{
+    Dataset d;
+    defineAllTypes(d);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QUORVELQ4.XML"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("anterior");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    try {
+        d.saveToFile(path);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": o arquivo é somente leitura").arg(path));
+    }
+    EXPECT_EQ(readAll(path), "anterior");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"QUORVELQ4.XML"}));
+
+    const QString link = dir.filePath(QStringLiteral("QUORVELQ9.XML"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real.XML"), link));
+    d.saveToFile(link);
+    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("real.XML"))).startsWith("QVDS"));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), dir.filePath(QStringLiteral("real.XML")));
 }
 
 TEST(DatasetFile, LoadingABadFileRaisesAndChangesNothing)

@@ -1,10 +1,12 @@
 // The dump harness run as a process on a fixture year database.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include <QDataStream>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "apoio_diario.h"
+#include "support/raw_args.h"
 #include "support/texto_pdf.h"
 
 namespace {
@@ -255,6 +258,52 @@ TEST_F(DumpTable, AnExportThatFailsEndsWithItsMessage)
     EXPECT_TRUE(s.err.endsWith("\nNão foi possível gravar o arquivo \"/pasta-inexistente/q1.xlsx\": a pasta "
                                "\"/pasta-inexistente\" não existe\n"))
         << s.err.toStdString();
+}
+
+// A name whose bytes are no text in the system's encoding (a Latin-1 "ç", byte E7, under UTF-8)
+// would reach the program as another name, the byte replaced: it is refused, saying so, before
+// anything is read or written, and nothing is written under any name. A folder of such a name
+// that exists is not told missing.
+TEST_F(DumpTable, ANameTheSystemCannotCarryIsRefused)
+{
+    QTemporaryDir pasta;
+    ASSERT_EQ(::mkdir(QFile::encodeName(pasta.path()) + "/d\xE7", 0755), 0);
+    const std::filesystem::path bruta(QFile::encodeName(pasta.path()).constData());
+    const struct {
+        const char* opcao;
+        const char* nome;    // its bytes, below the test's folder
+        const char* escrito;  // as the message shows it
+    } casos[] = {
+        {"--export", "/R\xE7.pdf", "/R\\xE7.pdf"},
+        {"--pdf", "/Relatório \xE7\xE3o.pdf", "/Relatório \\xE7\\xE3o.pdf"},
+        {"--export", "/d\xE7/R.png", "/d\\xE7/R.png"},
+        {"--ini", "/d\xE7/ZOLV.INI", "/d\\xE7/ZOLV.INI"},
+    };
+    for (const auto& [opcao, nome, escrito] : casos) {
+        SCOPED_TRACE(std::string(opcao) + " " + escrito);
+        const QByteArray arquivo = QFile::encodeName(pasta.path()) + nome;
+        QByteArrayList args{"--ini", QFile::encodeName(ini), "--table", "1", "--end", "31/03/2013"};
+        if (QByteArray(opcao) == "--ini")
+            args[1] = arquivo;
+        else
+            args << opcao << arquivo;
+        QProcess p;
+        startWithBytes(p, DUMP_TABLE_PATH, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.readAllStandardError().toStdString(),
+                  QString("O nome em %1 não é texto na codificação do sistema (UTF-8): '%2%3'; nenhum arquivo foi lido "
+                          "nem gravado.\n")
+                      .arg(opcao, pasta.path(), QString::fromUtf8(escrito))
+                      .toStdString());
+        EXPECT_EQ(p.readAllStandardOutput().toStdString(), "");
+        std::vector<std::string> nomes;
+        for (const auto& entrada : std::filesystem::directory_iterator(bruta))
+            nomes.push_back(entrada.path().filename().string());
+        EXPECT_EQ(nomes, std::vector<std::string>{"d\xE7"});
+        EXPECT_TRUE(std::filesystem::is_empty(bruta / "d\xE7"));
+    }
+    std::filesystem::remove_all(bruta / "d\xE7");  // a name QTemporaryDir cannot carry either
 }
 
 // The CSV not written whole, to a full disk or a reader that has gone: status 1 and why.

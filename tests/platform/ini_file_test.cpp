@@ -199,6 +199,35 @@ TEST(IniFile, WriteCutShortThrowsAndKeepsTheFileWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zolv.ini"});
 }
 
+// The settings file is replaced as every file the program writes: a read-only one (no write
+// permission, which binds no superuser: the bits tell) is refused, naming it, and stays byte for
+// byte; one reached through a link (ZOLV.INI -> conf/zolv.ini) is written where the link ends,
+// and the link stays a link.
+TEST(IniFile, AReadOnlyFileIsRefusedAndALinkedOneWrittenWhereTheLinkEnds)
+{
+    const QByteArray before("[QUORVEL]\r\nQUADRO2=O\r\n");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ZOLV.INI");
+    writeBytes(path, before);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    try {
+        IniFile(dir.filePath("Zolv.ini")).writeString("QUORVEL", "QUADRO2", "C");
+        ADD_FAILURE() << "no error";
+    } catch (const platform::AppError& e) {
+        EXPECT_EQ(e.message(), "Não foi possível gravar o arquivo \"" + path + "\": o arquivo é somente leitura");
+    }
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ZOLV.INI"});
+
+    QTemporaryDir linked;
+    ASSERT_TRUE(QDir(linked.path()).mkdir("conf"));
+    writeBytes(linked.filePath("conf/zolv.ini"), before);
+    ASSERT_TRUE(QFile::link("conf/zolv.ini", linked.filePath("ZOLV.INI")));
+    IniFile(linked.filePath("Zolv.ini")).writeString("QUORVEL", "QUADRO2", "C");
+    EXPECT_EQ(readBytes(linked.filePath("conf/zolv.ini")), "[QUORVEL]\r\nQUADRO2=C\r\n");
+    EXPECT_EQ(QFileInfo(linked.filePath("ZOLV.INI")).symLinkTarget(), linked.filePath("conf/zolv.ini"));
+}
+
 TEST(IniFile, EveryCallReadsTheFileAgain)
 {
     QTemporaryDir dir;

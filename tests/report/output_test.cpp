@@ -9,12 +9,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QDateTime>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "quadro1_fixture.h"
@@ -568,4 +570,149 @@ TEST(Exports, WorksheetRefusesMoreRowsThanItHolds) {
     }
     d.pages[0].items.pop_back();  // 8192 rows fit
     EXPECT_EQ(exportDocument(d, ExportFormat::Lotus, dir.filePath(S("Full.wk1"))).size(), 1);
+}
+
+namespace {
+
+// A report of three pages of text: three files in the formats that write one per page.
+Document threePages() {
+    Document d;
+    for (int i = 1; i <= 3; ++i) {
+        PageItem text;
+        text.rect = QRectF(20, 20, 120, 5);
+        text.text = S("página %1").arg(i);
+        d.pages.emplace_back();
+        d.pages.back().items.push_back(text);
+    }
+    return d;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every entry under `folder` by its path from there: a link as "-> " and where it points, a
+// folder as "<pasta>", a file as its bytes.
+std::map<QString, QByteArray> tree(const QString& folder) {
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi = it.fileInfo();
+        entries[QDir(folder).relativeFilePath(path)] =
+            fi.isSymLink() ? "-> " + QByteArray::fromStdString(std::filesystem::read_symlink(path.toStdString()).string())
+            : fi.isDir()   ? QByteArray("<pasta>")
+                           : readFile(path);
+    }
+    return entries;
+}
+
+QFileDevice::Permissions modeOf(const QString& path) {
+    return QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+}  // namespace
+
+// A read-only file is not replaced, in any format: the export is refused naming the file and
+// saying it is read-only, the older files stay byte for byte and read-only, and nothing of the
+// new export is left; in a set, a read-only last page refuses the whole set. Read-only as a file
+// manager shows it, no write permission at all: the tests run as root, whom the system lets write
+// anything. Made writable, the file is replaced and the new one keeps its permissions.
+TEST(Exports, AReadOnlyFileIsNotReplaced) {
+    const Document d = threePages();
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const FormatInfo& f : exportFormats()) {
+        SCOPED_TRACE(f.extension.toStdString());
+        QTemporaryDir dir;
+        const QString target = dir.filePath(S("Report.") + f.extension);
+        const QStringList files = exportFiles(d, f.format, target);
+        for (const QString& file : files) writeFile(file, "anterior");
+        const QString locked = files.back();
+        ASSERT_TRUE(QFile::setPermissions(locked, readOnly));
+        const auto before = tree(dir.path());
+        try {
+            exportDocument(d, f.format, target);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.message(), S("Não foi possível gravar o arquivo \"") + locked + S("\": o arquivo é somente leitura"));
+        }
+        EXPECT_EQ(tree(dir.path()), before);
+        EXPECT_EQ(modeOf(locked), readOnly);
+
+        ASSERT_TRUE(QFile::setPermissions(locked, ownerOnly));
+        EXPECT_EQ(exportDocument(d, f.format, target), files);
+        for (const QString& file : files) EXPECT_NE(readFile(file), "anterior") << file.toStdString();
+        EXPECT_EQ(modeOf(locked), ownerOnly);
+    }
+}
+
+// A chain of links, Top -> mid -> real/t, is followed to its end, which takes the new export in
+// every format; the links stay as they were. The later pages of a set are files beside Top.
+TEST(Exports, AChainOfLinksIsWrittenWhereItEnds) {
+    const Document d = threePages();
+    for (const FormatInfo& f : exportFormats()) {
+        SCOPED_TRACE(f.extension.toStdString());
+        const QString top = S("Top.") + f.extension, mid = S("mid.") + f.extension, end = S("real/t.") + f.extension;
+        QTemporaryDir dir, elsewhere;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(S("real")));
+        writeFile(dir.filePath(end), "anterior");
+        ASSERT_TRUE(QFile::link(end, dir.filePath(mid)));
+        ASSERT_TRUE(QFile::link(mid, dir.filePath(top)));
+        const QStringList fresh = exportDocument(d, f.format, elsewhere.filePath(top));
+
+        EXPECT_EQ(exportDocument(d, f.format, dir.filePath(top)), exportFiles(d, f.format, dir.filePath(top)));
+        std::map<QString, QByteArray> expected{
+            {top, "-> " + mid.toUtf8()}, {mid, "-> " + end.toUtf8()}, {S("real"), "<pasta>"}, {end, readFile(fresh[0])}};
+        for (int i = 1; i < fresh.size(); ++i) expected[QFileInfo(fresh[i]).fileName()] = readFile(fresh[i]);
+        std::map<QString, QByteArray> now = tree(dir.path());
+        // A zip or PDF differ in their dates: the same size tells the same pages.
+        if (f.format == ExportFormat::Pdf || f.format == ExportFormat::Xlsx) {
+            EXPECT_EQ(now[end].size(), expected[end].size());
+            now[end] = expected[end];
+        }
+        EXPECT_EQ(now, expected);
+    }
+}
+
+// A chain that ends in no file: a name not yet taken is written there, where its folder exists;
+// a loop of links or a chain into a folder that is not there writes nothing and says why.
+TEST(Exports, AChainOfLinksThatEndsInNoFile) {
+    const Document d = threePages();
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // name -> where it points
+        const char* written;  // where the export goes, or none
+        const char* why;      // the refusal's reason ("DIR": the test's folder)
+    } cases[] = {
+        {"a name not yet taken", {{"Top.txt", "mid.txt"}, {"mid.txt", "real/novo.txt"}}, "real/novo.txt", nullptr},
+        {"a loop", {{"Top.txt", "mid.txt"}, {"mid.txt", "real/../Top.txt"}}, nullptr, "os links simbólicos formam um ciclo"},
+        {"a folder that is not there", {{"Top.txt", "mid.txt"}, {"mid.txt", "nada/t.txt"}}, nullptr,
+         "a pasta \"DIR/nada\" não existe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(S("real")));
+        for (const auto& [name, to] : c.links) ASSERT_TRUE(QFile::link(S(to), dir.filePath(S(name))));
+        auto expected = tree(dir.path());
+        const QString top = dir.filePath(S("Top.txt"));
+        try {
+            exportDocument(d, ExportFormat::Text, top);
+            if (c.why) ADD_FAILURE() << "no error";
+            expected[S(c.written)] = toPlainText(d).toUtf8() + "\n";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.message(), S("Não foi possível gravar o arquivo \"") + top + S("\": ") +
+                                       S(c.why ? c.why : "").replace(S("DIR"), dir.path()));
+        }
+        EXPECT_EQ(tree(dir.path()), expected);
+    }
 }

@@ -3,10 +3,13 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <map>
 
+#include "support/raw_args.h"
 #include "yeardb/year_db.h"
 
 namespace {
@@ -51,23 +54,34 @@ void grava(const QString& caminho, const QByteArray& bytes)
 // The suite's settings file as another module left it: Windows-1252, CR LF.
 const QByteArray kIniAlheio = "[QUORVEL]\r\nQUADRO2=C\r\n; Configura\xe7\xe3o do m\xf3" "dulo\r\n";
 
+// Also a settings file that a link leads to (ZOLV.INI -> suite/zolv.ini): written where the link
+// ends, the link staying a link.
 TEST(MakeSampleDb, WritesTheDatabaseAndOnlyItsKeysOfTheSettingsFile)
 {
-    QTemporaryDir t;
-    const QString raiz = t.path();
-    grava(raiz + "/ZOLV.INI", kIniAlheio);
-    const Saida s = roda({"--data", raiz + "/dados", "--ini", raiz});
-    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "linked settings file" : "settings file");
+        QTemporaryDir t;
+        const QString raiz = t.path();
+        const QString arquivo = raiz + (link ? "/suite/zolv.ini" : "/ZOLV.INI");
+        if (link) {
+            ASSERT_TRUE(QDir(raiz).mkdir("suite"));
+            ASSERT_TRUE(QFile::link("suite/zolv.ini", raiz + "/ZOLV.INI"));
+        }
+        grava(arquivo, kIniAlheio);
+        const Saida s = roda({"--data", raiz + "/dados", "--ini", raiz});
+        ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
 
-    QFile ini(raiz + "/ZOLV.INI");
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ini.readAll().toStdString(), (kIniAlheio + "\r\n[ZOLV]\r\nano=2013\r\nCaminho_Base_Dados=" +
-                                            (raiz + "/dados/").toUtf8() + "\r\nServidor=\r\n")
-                                               .toStdString());
-    // The database under its own name only, whole: it opens and holds a journal.
-    EXPECT_EQ(QDir(raiz + "/dados/ARQ2013").entryList(QDir::Files | QDir::Hidden), QStringList{"ZOLV2013.FDB"});
-    auto db = yeardb::YearDb::open(raiz + "/dados/ARQ2013/ZOLV2013.FDB");
-    EXPECT_GT(std::get<qint64>(db->query("SELECT COUNT(*) FROM CONDIA_TCE").rows.at(0).at(0)), 100);
+        QFile ini(arquivo);
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ini.readAll().toStdString(), (kIniAlheio + "\r\n[ZOLV]\r\nano=2013\r\nCaminho_Base_Dados=" +
+                                                (raiz + "/dados/").toUtf8() + "\r\nServidor=\r\n")
+                                                   .toStdString());
+        EXPECT_EQ(QFileInfo(raiz + "/ZOLV.INI").isSymLink(), link);
+        // The database under its own name only, whole: it opens and holds a journal.
+        EXPECT_EQ(QDir(raiz + "/dados/ARQ2013").entryList(QDir::Files | QDir::Hidden), QStringList{"ZOLV2013.FDB"});
+        auto db = yeardb::YearDb::open(raiz + "/dados/ARQ2013/ZOLV2013.FDB");
+        EXPECT_GT(std::get<qint64>(db->query("SELECT COUNT(*) FROM CONDIA_TCE").rows.at(0).at(0)), 100);
+    }
 }
 
 // A run that is going to fail writes nothing: no database, no settings, no folder, and what was
@@ -80,7 +94,8 @@ TEST(MakeSampleDb, AFailingRunLeavesEverythingAsItWas)
         const char* dados;
         const char* ini;
         bool force;
-        const char* mensagem;
+        const char* mensagem;  // "RAIZ": the test's folder
+        const char* somenteLeitura = nullptr;  // made read-only after the earlier run
     } casos[] = {
         {"data folder outside the settings file's code page", false, "/dados/数据", "", false,
          "Não é possível gravar o caractere \"数\" no arquivo "},
@@ -89,6 +104,12 @@ TEST(MakeSampleDb, AFailingRunLeavesEverythingAsItWas)
         {"settings folder under a file", false, "/dados/novos", "/arquivo/ini", false,
          "Não é possível criar o diretório: "},
         {"existing database without --force", true, "", "", false, "A base de dados já existe"},
+        // No write permission: refused also to the superuser, whom the system lets write anything.
+        {"read-only settings file", true, "", "", true, "Não foi possível gravar o arquivo \"RAIZ/ZOLV.INI\": "
+                                                        "o arquivo é somente leitura", "/ZOLV.INI"},
+        {"read-only database, with --force", true, "", "", true,
+         "Não foi possível gravar o arquivo \"RAIZ/ARQ2013/ZOLV2013.FDB\": o arquivo é somente leitura",
+         "/ARQ2013/ZOLV2013.FDB"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -99,14 +120,40 @@ TEST(MakeSampleDb, AFailingRunLeavesEverythingAsItWas)
             grava(raiz + "/ZOLV.INI", kIniAlheio);
             ASSERT_EQ(roda({"--data", raiz, "--ini", raiz}).codigo, 0);
         }
+        if (c.somenteLeitura) {
+            ASSERT_TRUE(QFile::setPermissions(raiz + c.somenteLeitura, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        }
         const auto antes = arvore(raiz);
         QStringList args{"--data", raiz + QString::fromUtf8(c.dados), "--ini", raiz + QString::fromUtf8(c.ini)};
         if (c.force)
             args << "--force";
         const Saida s = roda(args);
         EXPECT_EQ(s.codigo, 1);
-        EXPECT_TRUE(s.erro.startsWith(QString::fromUtf8(c.mensagem))) << s.erro.toStdString();
+        EXPECT_TRUE(s.erro.startsWith(QString::fromUtf8(c.mensagem).replace("RAIZ", raiz))) << s.erro.toStdString();
         EXPECT_EQ(arvore(raiz), antes);
+    }
+}
+
+// A folder named with bytes that are no text in the system's encoding (a Latin-1 "ç" under UTF-8)
+// would reach the program as another name: refused, saying so, and nothing is made.
+TEST(MakeSampleDb, ANameTheSystemCannotCarryIsRefused)
+{
+    QTemporaryDir t;
+    const QByteArray raiz = QFile::encodeName(t.path());
+    for (const char* opcao : {"--data", "--ini"}) {
+        SCOPED_TRACE(opcao);
+        QByteArrayList args{"--size", "100", "--data", raiz + "/dados", "--ini", raiz};
+        args[args.indexOf(opcao) + 1] = raiz + "/d\xE7";
+        QProcess p;
+        startWithBytes(p, QStringLiteral(MAKE_SAMPLE_DB_PATH), args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.readAllStandardError().toStdString(),
+                  QString("O nome em %1 não é texto na codificação do sistema (UTF-8): '%2/d\\xE7'; nenhum arquivo foi "
+                          "lido nem gravado.\n")
+                      .arg(opcao, t.path())
+                      .toStdString());
+        EXPECT_TRUE(std::filesystem::is_empty(raiz.toStdString()));
     }
 }
 

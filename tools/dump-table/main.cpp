@@ -6,7 +6,8 @@
 // table's report as the preview's export does, in the format that FILE's extension names (pdf,
 // png, jpg, html, xhtml, xlsx, wk1, wq1, rtf, txt, raf, in any case; pictures and web pages one
 // file per page); --pdf FILE writes a PDF whatever the name. An existing file is replaced without
-// a question, whole or not at all.
+// a question, whole or not at all; a name whose bytes are no text in the system's encoding is
+// refused.
 // Exit status: 0 done, 1 error (bad arguments, an extension that names no format, a file that
 // cannot be written, the CSV not written whole to the output, journal entries of an earlier year
 // or without an amount), 2 unknown table, 3 print refused
@@ -233,6 +234,10 @@ bool pedeRelatorio(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (const QString recusa = platform::uncarriedName(argc, argv, {"--ini", "--pdf", "--export"}); !recusa.isEmpty()) {
+        erro(recusa);
+        return 1;
+    }
     // Reports are drawn with fonts, which need a GUI application; no window is ever shown.
     std::unique_ptr<QCoreApplication> aplicacao;
     if (pedeRelatorio(argc, argv)) {

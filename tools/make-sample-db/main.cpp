@@ -10,12 +10,12 @@
 // --force  replaces an existing database
 //
 // A run that fails writes nothing: the settings are tried on a copy first, the database is
-// made under a working name, and folders and files made before a failure are taken away.
+// made under a working name, and folders and files made before a failure are taken away. A
+// folder named with bytes that are no text in the system's encoding is refused.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +23,7 @@
 
 #include "fbdriver/db_api.h"
 #include "platform/app_error.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "yeardb/sample_db.h"
@@ -125,6 +126,10 @@ QByteArray settingsWritten(const QString& ini, int year, const QString& base)
 
 int main(int argc, char** argv)
 {
+    if (const QString refusal = platform::uncarriedName(argc, argv, {"--data", "--ini"}); !refusal.isEmpty()) {
+        std::fprintf(stderr, "%s\n", refusal.toUtf8().constData());
+        return 1;
+    }
     QCoreApplication app(argc, argv);
 
     yeardb::SampleOptions options;
@@ -163,29 +168,32 @@ int main(int argc, char** argv)
         if (QFileInfo::exists(path) && !force)
             throw platform::AppError(QStringLiteral("A base de dados já existe (use --force para refazê-la): ") + path);
         const QString ini = platform::IniFile(withSlash(iniFolder) + QStringLiteral("ZOLV.INI")).resolvedPath();
+        // Both replaced as every file the program writes: at the end of their links, never a
+        // read-only one.
+        const QString database = platform::fileToReplace(path);
+        platform::fileToReplace(ini);
         const QByteArray settings = settingsWritten(ini, options.year, base);
 
         for (const QString& f : {folder, withSlash(iniFolder)})
             undo.folder(f);
         // Made under a working name: an existing database stays until the new one is whole.
-        const QString working = folder + QStringLiteral(".ZOLV%1-%2.FDB").arg(options.year).arg(app.applicationPid());
+        const QString working = QFileInfo(database).absolutePath()
+                                + QStringLiteral("/.ZOLV%1-%2.FDB").arg(options.year).arg(app.applicationPid());
         QElapsedTimer timer;
         timer.start();
         undo.file(working);
         const yeardb::SampleSummary s = yeardb::makeSampleDatabase(working, options);
 
-        QSaveFile file(ini);
-        // Flushed before the database takes its place: a settings file that cannot be written
+        // Written before the database takes its place: a settings file that cannot be written
         // whole leaves nothing behind.
-        if (!file.open(QIODevice::WriteOnly) || file.write(settings) != settings.size() || !file.flush())
-            throw platform::AppError(QStringLiteral("Não é possível gravar o arquivo: ") + ini);
+        platform::FileSet file;
+        file.write(ini, settings);
         std::error_code error;
-        std::filesystem::rename(working.toStdU16String(), path.toStdU16String(), error);
+        std::filesystem::rename(working.toStdU16String(), database.toStdU16String(), error);
         if (error)
             throw platform::AppError(QStringLiteral("Não é possível gravar a base de dados: ") + path);
         undo.keep();
-        if (!file.commit())
-            throw platform::AppError(QStringLiteral("Não é possível gravar o arquivo: ") + ini);
+        file.commit();
 
         say(QStringLiteral("Base de dados: %1").arg(path));
         say(QStringLiteral("ZOLV.INI:      %1").arg(ini));

@@ -1,0 +1,58 @@
+#pragma once
+// Writing files whole: the reports' exports, the settings file, the snapshot files and the sample
+// maker all replace a file the same way.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/app_error.h"
+
+class QByteArray;
+class QFile;
+
+namespace platform {
+
+// "Não foi possível gravar o arquivo "X": why": a folder that is not there is named, a folder in
+// the file's place said, anything else is `reason` (the system's).
+AppError cannotWrite(const QString& path, const QString& reason);
+
+// The file that writing `path` replaces: the end of its chain of links (the links stay links), or
+// `path` itself. Refuses, with cannotWrite's message, what must not be replaced: a name the
+// system cannot carry, a loop of links, a folder, a device or pipe, a read-only file (no write
+// permission at all, as a file manager shows it, or none for this user).
+QString fileToReplace(const QString& path);
+
+// The files of one write (one, or one per page of a report), each written whole beside the file it
+// replaces (see fileToReplace) under a temporary name and put in place only when every one is
+// written and on the disk: on any failure the older files stay as they were and nothing of the
+// new ones is left. While a set is put in place its folder is locked, so that two writers to one
+// target take turns and each leaves a whole set; and each name holds a whole file at every moment,
+// its older one or its new one, even when the process is killed midway.
+class FileSet {
+public:
+    FileSet() = default;
+    ~FileSet();  // removes what was not put in place
+    FileSet(const FileSet&) = delete;
+    FileSet& operator=(const FileSet&) = delete;
+
+    void write(const QString& target, const QByteArray& data);
+    // For a writer that writes its file itself: a new, empty file beside `target` to write;
+    // written() then puts what it wrote on the disk.
+    QString temporaryFor(const QString& target);
+    void written(const QString& target);
+    // Every file in place, the older ones replaced; returns the targets in the order written.
+    QStringList commit();
+
+private:
+    struct Entry {
+        QString target;
+        QString real;  // the file replaced: the end of the target's links
+        QString temporary;
+    };
+    std::unique_ptr<QFile> create(const QString& target);
+    const Entry& entryOf(const QString& target) const;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+// A set of pages (PNG here) put in place by another process that is killed, or held, at each of
+// its steps: what the file system shows the user at that moment and after.
+#include <gtest/gtest.h>
+
+#include "qstring_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <map>
+
+#include "report/export.h"
+
+namespace {
+
+using Files = std::map<QString, QByteArray>;  // name -> bytes
+
+const int kPages = 5;
+
+QString pageName(int i) { return QFileInfo(report::pageFileName(QStringLiteral("R.png"), i)).fileName(); }
+
+// Every entry of `folder`, hidden ones too: a folder shows as "<pasta>".
+Files contents(const QString& folder) {
+    Files files;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                          QDir::NoDotAndDotDot)) {
+        QFile f(fi.filePath());
+        files[fi.fileName()] = fi.isDir() ? QByteArray("<pasta>") : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegível>");
+    }
+    return files;
+}
+
+// export-pages writing `pages` pages marked `tag` into `folder`, with the step hook preloaded.
+void start(QProcess& p, const QString& folder, const char* tag, const QStringList& env = {}, int pages = kPages) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(STEP_HOOK_PATH));
+    e.insert(QStringLiteral("QV_STEPS_IN"), folder + QLatin1Char('/'));
+    static const QTemporaryDir runtime;  // Qt's own warning without one would stand in stderr
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(EXPORT_PAGES_PATH),
+            {folder + QStringLiteral("/R.png"), QString::fromLatin1(tag), QString::number(pages)});
+    ASSERT_TRUE(p.waitForStarted());
+}
+
+// The pages an undisturbed run of `tag` writes.
+Files pagesOf(const char* tag, int pages = kPages) {
+    QTemporaryDir dir;
+    QProcess p;
+    start(p, dir.path(), tag, {}, pages);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return contents(dir.path());
+}
+
+void write(const QString& folder, const Files& files) {
+    for (const auto& [name, bytes] : files) {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+}
+
+}  // namespace
+
+// A kill (power cut, SIGKILL) before any step of putting a 5-page set over an older 4-page one:
+// every page name holds a whole page, its older one or its new one (the fifth, new, may not be
+// there yet); temporaries left beside them are all a kill leaves. Killed before each step in
+// turn until the run ends whole, with hard links and on a file system without them, where the
+// older pages are kept as copies.
+TEST(PageSet, AKillAtAnyStepLeavesEveryPageWhole) {
+    const Files fresh = pagesOf("nova");
+    ASSERT_EQ(fresh.size(), size_t(kPages));
+    const Files older = pagesOf("anterior", kPages - 1);
+    for (const bool hardLinks : {true, false}) {
+        SCOPED_TRACE(hardLinks ? "hard links" : "no hard links");
+        int k = 1;
+        for (;; ++k) {
+            SCOPED_TRACE(k);
+            QTemporaryDir dir;
+            write(dir.path(), older);
+            QProcess p;
+            QStringList env{QStringLiteral("QV_KILL_AT=%1").arg(k)};
+            if (!hardLinks) env << QStringLiteral("QV_NO_HARD_LINKS=1");
+            start(p, dir.path(), "nova", env);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const Files now = contents(dir.path());
+            if (p.exitStatus() == QProcess::NormalExit) {  // past the last step
+                EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+                EXPECT_EQ(now, fresh);
+                break;
+            }
+            for (int i = 0; i < kPages; ++i) {
+                const QString name = pageName(i);
+                const auto it = now.find(name);
+                if (it == now.end()) {
+                    EXPECT_FALSE(older.count(name)) << name.toStdString() << " missing";
+                    continue;
+                }
+                EXPECT_TRUE(it->second == fresh.at(name) || (older.count(name) && it->second == older.at(name)))
+                    << name.toStdString() << " is neither its older page nor its new one";
+            }
+        }
+        EXPECT_GT(k, kPages) << "every rename a step";
+    }
+}
+
+// Two exports of one set at once (two windows, two runs): while one puts its set in place (held
+// there at one of its steps) the other waits, so that the set ends whole and from one run, and
+// both say they wrote theirs. Held before its first step, amid keeping the older pages, and
+// with two of its pages renamed in.
+TEST(PageSet, TwoExportsToOneTargetTakeTurns) {
+    const std::map<QString, Files> sets{{QStringLiteral("A"), pagesOf("A")}, {QStringLiteral("B"), pagesOf("B")}};
+    const Files older = pagesOf("anterior", kPages - 1);
+    for (const int held : {1, 3, 7}) {
+        SCOPED_TRACE(held);
+        QTemporaryDir dir, marks;
+        write(dir.path(), older);
+        const QString mark = marks.filePath(QStringLiteral("held")), go = marks.filePath(QStringLiteral("go"));
+        QProcess b, a;
+        start(b, dir.path(), "B",
+              {QStringLiteral("QV_HOLD_AT=%1").arg(held), QStringLiteral("QV_HOLD_MARK=") + mark,
+               QStringLiteral("QV_HOLD_GO=") + go});
+        for (int i = 0; i < 6000 && !QFileInfo::exists(mark) && b.state() == QProcess::Running; ++i)
+            QThread::msleep(10);
+        ASSERT_TRUE(QFileInfo::exists(mark)) << b.readAllStandardError().toStdString();
+        start(a, dir.path(), "A");
+        a.waitForFinished(3000);  // it waits for B's set, or, writing amid it, ends first
+        QFile(go).open(QIODevice::WriteOnly);
+        for (QProcess* p : {&b, &a}) {
+            ASSERT_TRUE(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
+            EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(p->exitCode(), 0);
+            EXPECT_EQ(p->readAllStandardError(), QByteArray());
+        }
+        const Files now = contents(dir.path());
+        EXPECT_TRUE(now == sets.at(QStringLiteral("A")) || now == sets.at(QStringLiteral("B")))
+            << "a set of pages from both runs, or other files beside them";
+    }
+}

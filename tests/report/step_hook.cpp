@@ -1,0 +1,84 @@
+// Test support, preloaded (LD_PRELOAD) into a process that puts a set of files in place: counts
+// its steps into one folder (each hard link and each rename made there) and acts before one of
+// them, as a power cut or a slower writer would, or refuses hard links as some file systems do.
+//   QV_STEPS_IN       the folder whose steps count: the new name starts with it
+//   QV_KILL_AT        k: the process is killed (SIGKILL) before step k, counted from 1
+//   QV_HOLD_AT        k: before step k, the file QV_HOLD_MARK is made and the process waits
+//                     until the file QV_HOLD_GO exists
+//   QV_NO_HARD_LINKS  any value: a hard link there fails with EPERM
+// No system header that declares rename() or link() is included: these are their definitions.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool inFolder(const char* path)
+{
+    const char* folder = std::getenv("QV_STEPS_IN");
+    return folder && *folder && std::strncmp(path, folder, std::strlen(folder)) == 0;
+}
+
+int envNumber(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : 0;
+}
+
+bool exists(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+void step()
+{
+    static int done = 0;
+    const int k = ++done;
+    if (k == envNumber("QV_KILL_AT"))
+        raise(SIGKILL);
+    if (k == envNumber("QV_HOLD_AT")) {
+        const char* mark = std::getenv("QV_HOLD_MARK");
+        const char* go = std::getenv("QV_HOLD_GO");
+        if (mark)
+            creat(mark, 0644);
+        const timespec pause{0, 10 * 1000 * 1000};
+        while (go && !exists(go))
+            nanosleep(&pause, nullptr);
+    }
+}
+
+template <typename F>
+F next(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    if (inFolder(to))
+        step();
+    return real(from, to);
+}
+
+extern "C" int link(const char* from, const char* to)
+{
+    static const auto real = next<int (*)(const char*, const char*)>("link");
+    if (inFolder(to)) {
+        if (std::getenv("QV_NO_HARD_LINKS")) {
+            errno = EPERM;
+            return -1;
+        }
+        step();
+    }
+    return real(from, to);
+}
