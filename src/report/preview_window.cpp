@@ -29,9 +29,9 @@
 #include <functional>
 
 #include "platform/app_error.h"
+#include "platform/file_set.h"
 #include "platform/message_service.h"
 #include "report/engine.h"
-#include "report/export_common.h"
 #include "report/render.h"
 
 namespace report {
@@ -213,13 +213,15 @@ QString PreviewWindow::proposedArchivePath() { return proposedFolder().filePath(
 bool PreviewWindow::readyToExport(ExportFormat format, const QString& path) const {
     QStringList existing;
     for (const QString& f : exportFiles(doc_, format, path)) {
-        const QFileInfo fi(f);
-        // The export would fail on it: told now, not after a question about replacing it.
-        if (fi.isDir()) {
-            showError(detail::cannotWrite(f, QString()).message());
+        // What the export would refuse (a folder, a read-only file) is told now, not after a
+        // question about replacing it.
+        try {
+            platform::fileToReplace(f);
+        } catch (const platform::AppError& e) {
+            showError(e.message());
             return false;
         }
-        if (fi.exists()) existing << QDir::toNativeSeparators(f);
+        if (QFileInfo::exists(f)) existing << QDir::toNativeSeparators(f);
     }
     if (existing.isEmpty()) return true;
     const QString text =

@@ -76,8 +76,8 @@ protected:
 
 private:
     friend class PageView;
-    // Tells of a folder in the place of any file the export writes, and asks the user before
-    // the export replaces any file; true to go on.
+    // Tells of any file the export would refuse to replace (a folder, a read-only file), and
+    // asks the user before the export replaces any file; true to go on.
     bool readyToExport(ExportFormat format, const QString& path) const;
     enum class ZoomMode { Percent, WholePage, PageWidth };
     void applyZoom();

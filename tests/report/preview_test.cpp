@@ -204,6 +204,7 @@ TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
         const char* target;
         QStringList files, folders;
         const char* message;
+        bool readOnly = false;  // the files are read-only
     } cases[] = {
         {ExportFormat::Pdf, "Saida.pdf", {}, {S("Saida.pdf")},
          "Não foi possível gravar o arquivo \"%1/Saida.pdf\": é uma pasta"},
@@ -211,6 +212,8 @@ TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
          "Não foi possível gravar o arquivo \"%1/Saida2.png\": é uma pasta"},
         {ExportFormat::Xlsx, "falta/Saida.xlsx", {}, {},
          "Não foi possível gravar o arquivo \"%1/falta/Saida.xlsx\": a pasta \"%1/falta\" não existe"},
+        {ExportFormat::Html, "Saida.html", {S("Saida.html"), S("Saida2.html")}, {},
+         "Não foi possível gravar o arquivo \"%1/Saida2.html\": o arquivo é somente leitura", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -219,6 +222,9 @@ TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
             QFile old(dir.filePath(name));
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("anterior");
+            old.close();
+            // Read-only from the second page on: the first page writable shows that none is replaced.
+            if (c.readOnly && name != c.files.front()) old.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         }
         for (const QString& name : c.folders) ASSERT_TRUE(QDir(dir.path()).mkdir(name));
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -237,6 +243,7 @@ TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
 
         // The cause mended, the same name goes.
         for (const QString& name : c.folders) ASSERT_TRUE(QDir(dir.path()).rmdir(name));
+        for (const QString& name : c.files) QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QDir(dir.path()).mkpath(QFileInfo(target).path());
         EXPECT_FALSE(exportThroughDialog(w, c.format, target).open);
         for (const QString& file : exportFiles(w.document(), c.format, target))
