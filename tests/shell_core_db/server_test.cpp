@@ -127,10 +127,11 @@ private:
 
 const QString kBaseAusente = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 
-// The probe's message when no server answered: its text, then the database the settings name.
-QString sondaSemResposta(const QString& servidor, const QString& base)
+// The probe's message when no server answered: its text, then the database the settings name,
+// in the words of the failed attach ("conectar à": the wait ran out; "abrir a": nothing listens).
+QString sondaSemResposta(const QString& servidor, const QString& base, const QString& acao = "conectar à")
 {
-    return kBaseAusente + "\r\rNão foi possível conectar à base de dados \"" + servidor + ":" + base
+    return kBaseAusente + "\r\rNão foi possível " + acao + " base de dados \"" + servidor + ":" + base
            + "ARQ2013/ZOLV2013.FDB\".\n";
 }
 
@@ -258,8 +259,7 @@ TEST(SondaSemServidor, ServerNotThereGetsTheProbesOneMessageWithWhereAndWhy)
     db.setIni("ZOLV", "SO_Servidor", "LINUX");
     db.setIni("ZOLV", "Caminho_Base_Dados", base);
     db.setIni("ZOLV", "Diretorio_Servidor", base);
-    const QString esperado = kBaseAusente + "\r\rNão foi possível abrir a base de dados \""
-                             + QStringLiteral("127.0.0.1/%1:").arg(porta) + base + "ARQ2013/ZOLV2013.FDB\".\n";
+    const QString esperado = sondaSemResposta(QStringLiteral("127.0.0.1/%1").arg(porta), base, "abrir a");
 
     platform::MessageRecorder messages;
     Tdm m(kEsperaPorTravaSegundos, 1);
