@@ -95,20 +95,17 @@ QString localSeparator()
     return QStringLiteral("/");
 }
 
-namespace {
-
-bool carried(const QByteArray& bytes)
+bool nameIsText(const QByteArray& bytes)
 {
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
-// The name as it was given, its bytes that are no text shown as "\xE7".
-QString readable(const QByteArray& name)
+QString shownName(const QByteArray& name)
 {
     QString text;
     for (qsizetype i = 0; i < name.size();) {
         qsizetype n = 4;  // the longest character
-        while (n > 0 && (i + n > name.size() || !carried(name.mid(i, n))))
+        while (n > 0 && (i + n > name.size() || !nameIsText(name.mid(i, n))))
             --n;
         if (n > 0)
             text += QFile::decodeName(name.mid(i, n));
@@ -119,16 +116,14 @@ QString readable(const QByteArray& name)
     return text;
 }
 
-}  // namespace
-
 QString uncarriedName(int argc, char** argv, const QByteArrayList& options)
 {
     for (int i = 1; i + 1 < argc; ++i) {
         const QByteArray option(argv[i]), value(argv[i + 1]);
-        if (options.contains(option) && !carried(value))
+        if (options.contains(option) && !nameIsText(value))
             return QStringLiteral("O nome em %1 não é texto na codificação do sistema (UTF-8): '%2'; "
                                   "nenhum arquivo foi lido nem gravado.")
-                .arg(QString::fromLatin1(option), readable(value));
+                .arg(QString::fromLatin1(option), shownName(value));
     }
     return QString();
 }

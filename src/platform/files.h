@@ -20,6 +20,13 @@ QString LeVariavelAmbiente(const QString& name);
 // The separator this platform's local paths use, as text.
 QString localSeparator();
 
+// Whether `bytes`, a name as the system gives it, is text in the system's encoding: a name that
+// is not reaches the program as another name.
+bool nameIsText(const QByteArray& bytes);
+
+// The name as it was given, its bytes that are no text shown as "\xE7".
+QString shownName(const QByteArray& bytes);
+
 // A name on the command line whose bytes are no text in the system's encoding (a Latin-1 "ç"
 // under UTF-8) reaches the program with those bytes replaced, that is, as another name. The
 // message that refuses the first such value of one of `options`, naming it as given (those bytes
