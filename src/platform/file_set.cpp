@@ -3,48 +3,64 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
+
+#include "platform/files.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace platform {
+
+namespace fs = std::filesystem;
 
 namespace {
 
 // The kernel's own bound on a chain of links.
 constexpr int kMaxLinks = 40;
 
-constexpr QFileDevice::Permissions kUserBits =
-    QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
-
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-std::filesystem::path nativePath(const QString& path)
+// Paths go to the system as the bytes they are, never tidied as text: "dl/../x" after a link to
+// a folder is the system's to resolve.
+fs::path nativePath(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return fs::path(QFile::encodeName(path).toStdString());
 }
 
-QString fromNative(const std::filesystem::path& path)
+QString fromNative(const fs::path& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-// A name whose bytes the system would write differently (text that its encoding cannot hold,
-// or a link's bytes that are no text in it) would be written under another name.
+fs::path folderOf(const fs::path& path)
+{
+    const fs::path folder = path.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+QString shownFolder(const fs::path& folder)
+{
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(fromNative(folder)));
+}
+
+// A name whose bytes the system would write differently (text that its encoding cannot hold)
+// would be written under another name.
 bool carried(const QString& name)
 {
     return QFile::decodeName(QFile::encodeName(name)) == name;
@@ -61,90 +77,213 @@ bool syncToDisk(QFileDevice& file)
 #endif
 }
 
-// A name beside `path` that nothing has yet: the name followed by a random suffix, as a safe
-// save names its temporary.
-QString unusedNameBeside(const QString& path)
+// A hidden name beside `path` that nothing has yet, still showing whose it is: ".R.pdf.k3x9q2".
+// A name that leaves no room for the rest is cut, so that any name the system takes for the
+// file takes its temporaries too.
+fs::path unusedNameBeside(const fs::path& path)
 {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr qsizetype kAdded = 8;  // the dot before, the dot and six characters after
+    qsizetype nameMax = 255;
+#ifndef Q_OS_WIN
+    if (const long n = ::pathconf(folderOf(path).c_str(), _PC_NAME_MAX); n > kAdded)
+        nameMax = n;
+#endif
+    QByteArray name = QByteArray::fromStdString(path.filename().string());
+    if (name.size() > nameMax - kAdded) {
+        name.truncate(nameMax - kAdded);
+        while (!name.isEmpty() && (uchar(name.back()) & 0xC0) == 0x80)  // not amid a character
+            name.chop(1);
+        if (!name.isEmpty() && uchar(name.back()) >= 0xC0)
+            name.chop(1);
+    }
     for (;;) {
-        QString name = path + QLatin1Char('.');
+        QByteArray hidden = '.' + name + '.';
         for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(kChars[QRandomGenerator::global()->bounded(36)]);
-        if (!QFileInfo::exists(name))
-            return name;
+            hidden += kChars[QRandomGenerator::global()->bounded(36)];
+        const fs::path candidate = path.parent_path() / hidden.toStdString();
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec)))
+            return candidate;
     }
 }
 
-// Read-only as a file manager shows it: no write permission at all. The superuser may write any
-// file, so for him the bits alone tell; anyone else is also told by the system.
-bool readOnly(const QFileInfo& file)
+// No write permission at all, as a file manager shows it, or none for this user. The superuser
+// may write anything, so for him the bits alone tell.
+bool readOnly(const fs::path& path, fs::perms perms)
 {
-    constexpr QFileDevice::Permissions anyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return !(file.permissions() & anyWrite) || !file.isWritable();
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((perms & anyWrite) == fs::perms::none)
+        return true;
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return ::access(path.c_str(), W_OK) != 0;
+#endif
 }
 
-// The new file takes the permissions of the one it replaces, once its content is written: a
-// read-only mode taken earlier would refuse the writer that opens it by name.
-void takePermissions(QFile& file, const QString& older)
+// Who may open the new file (open as `fd`): the older file's owner and group where this user
+// may give them (the superuser both, a member of its group the group), then its mode; a group
+// that cannot be kept gets no more than the older file gave everyone.
+void takeOwnerAndMode(int fd, const fs::path& older)
 {
-    const QFileInfo fi(older);
-    if (fi.exists())
-        file.setPermissions(fi.permissions() & ~kUserBits);
+#ifdef Q_OS_WIN
+    Q_UNUSED(fd);
+    std::error_code ec;
+    const fs::file_status st = fs::status(older, ec);
+    if (fs::exists(st))
+        fs::permissions(older, st.permissions(), ec);
+#else
+    struct stat was;
+    if (::stat(older.c_str(), &was) != 0)
+        return;
+    mode_t mode = was.st_mode & 0777;
+    if (::fchown(fd, was.st_uid, was.st_gid) != 0 && ::fchown(fd, uid_t(-1), was.st_gid) != 0) {
+        struct stat now;
+        if (::fstat(fd, &now) != 0 || now.st_gid != was.st_gid)
+            mode &= ~(070 & ~((mode & 07) << 3));
+    }
+    ::fchmod(fd, mode);
+#endif
 }
 
 // Replaces `to` in one step.
-bool renameOver(const QString& from, const QString& to, QString& why)
+bool renameOver(const fs::path& from, const fs::path& to, QString& why)
 {
     std::error_code ec;
-    std::filesystem::rename(nativePath(from), nativePath(to), ec);
+    fs::rename(from, to, ec);
     if (ec)
         why = QString::fromLocal8Bit(ec.message());
     return !ec;
 }
 
+void removeFile(const fs::path& path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
 // A second name for the older file `path` while a set is put in place: a hard link, or a copy
 // where the file system has none. Empty, with `why`, when neither can be made.
-QString keep(const QString& path, QString& why)
+fs::path keep(const fs::path& path, QString& why)
 {
-    const QString name = unusedNameBeside(path);
+    const fs::path name = unusedNameBeside(path);
     std::error_code ec;
-    std::filesystem::create_hard_link(nativePath(path), nativePath(name), ec);
+    fs::create_hard_link(path, name, ec);
     if (!ec)
         return name;
-    QFile from(path), to(name);
+    QFile from(fromNative(path)), to(fromNative(name));
     bool copied = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     for (QByteArray chunk; copied && !(chunk = from.read(1 << 20)).isEmpty();)
         copied = to.write(chunk) == chunk.size();
     copied = copied && from.error() == QFileDevice::NoError && to.flush();
     if (copied) {
-        takePermissions(to, path);
+        takeOwnerAndMode(to.handle(), path);
         return name;
     }
     why = to.error() != QFileDevice::NoError ? to.errorString() : from.errorString();
     if (to.isOpen())
         to.remove();
-    return QString();
+    return {};
+}
+
+// Two names of one set that end at one file would write one page over another.
+bool sameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    return a.filename() == b.filename() && fs::equivalent(folderOf(a), folderOf(b), ec);
+}
+
+AppError sameFileAs(const QString& target, const QString& other)
+{
+    return cannotWrite(target, QStringLiteral("leva ao mesmo arquivo que \"%1\", da mesma gravação").arg(other));
+}
+
+// The file that writing `path` replaces, checked (see fileToReplace).
+fs::path resolved(const QString& path)
+{
+    if (!carried(path))
+        throw cannotWrite(path, QStringLiteral("o nome não é texto válido na codificação do sistema"));
+    fs::path end = nativePath(path);
+    bool linked = false;
+    for (int links = 0;; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(end, ec)))
+            break;
+        if (links == kMaxLinks)
+            throw cannotWrite(path, QStringLiteral("os links simbólicos formam um ciclo"));
+        const fs::path next = fs::read_symlink(end, ec);
+        if (ec)
+            throw cannotWrite(path, QString::fromLocal8Bit(ec.message()));
+        // Written under its own bytes it would be; but no message, nor a caller given its name,
+        // could name it.
+        if (const QByteArray bytes = QByteArray::fromStdString(next.string()); !nameIsText(bytes))
+            throw cannotWrite(path, QStringLiteral("o link leva a '%1', nome que não é texto na codificação do "
+                                                   "sistema (UTF-8)")
+                                        .arg(shownName(bytes)));
+        end = next.is_absolute() ? next : end.parent_path() / next;
+        linked = true;
+    }
+    std::error_code ec;
+    const fs::file_status st = fs::status(end, ec);
+    if (fs::is_directory(st))
+        throw cannotWrite(path, QStringLiteral("é uma pasta"));
+    // A device or a pipe would be replaced by a plain file (/dev/null, for the superuser).
+    if (fs::exists(st) && !fs::is_regular_file(st))
+        throw cannotWrite(path, QStringLiteral("não é um arquivo comum"));
+    const fs::path folder = folderOf(end);
+    const fs::file_status folderStatus = fs::status(folder, ec);
+    if (linked && !fs::exists(folderStatus))  // a link into no folder; a folder the caller is to make is not yet there
+        throw cannotWrite(path, QStringLiteral("a pasta \"%1\" não existe").arg(shownFolder(folder)));
+    if (fs::is_directory(folderStatus) && readOnly(folder, folderStatus.permissions()))
+        throw cannotWrite(path, QStringLiteral("a pasta \"%1\" não permite gravar").arg(shownFolder(folder)));
+    if (fs::exists(st) && readOnly(end, st.permissions()))
+        throw cannotWrite(path, QStringLiteral("o arquivo é somente leitura"));
+    return end;
 }
 
 // An advisory lock on each folder of a set while the set is put in place: two writers to one
-// target take turns, each leaving a whole set. A folder that cannot be locked (a file system
-// without locks) is written without.
+// target take turns, each leaving a whole set. A file system without locks is written without;
+// a folder that cannot be opened to lock is a failure, not a set written unlocked.
 class FolderLock {
 public:
-    explicit FolderLock(QStringList folders)
+    explicit FolderLock(const std::vector<std::pair<QString, fs::path>>& folders)
     {
 #ifndef Q_OS_WIN
-        folders.sort();
-        folders.removeDuplicates();
-        for (const QString& folder : folders) {
-            const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd < 0)
-                continue;
-            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        struct Open {
+            int fd;
+            dev_t dev;
+            ino_t ino;
+        };
+        std::vector<Open> open;
+        for (const auto& [target, folder] : folders) {
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st;
+            if (fd < 0 || ::fstat(fd, &st) != 0) {
+                const int error = errno;
+                if (fd >= 0)
+                    ::close(fd);
+                for (const Open& o : open)
+                    ::close(o.fd);
+                throw cannotWrite(target, QStringLiteral("a pasta \"%1\" não pôde ser reservada: %2")
+                                              .arg(shownFolder(folder), systemReason(error)));
             }
-            fds_.push_back(fd);
+            open.push_back({fd, st.st_dev, st.st_ino});
         }
+        // One folder under two names is locked once, and in one order by every writer.
+        std::sort(open.begin(), open.end(),
+                  [](const Open& a, const Open& b) { return std::tie(a.dev, a.ino) < std::tie(b.dev, b.ino); });
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (i > 0 && open[i].dev == open[i - 1].dev && open[i].ino == open[i - 1].ino) {
+                ::close(open[i].fd);
+                continue;
+            }
+            while (::flock(open[i].fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            fds_.push_back(open[i].fd);
+        }
+#else
+        Q_UNUSED(folders);
 #endif
     }
     ~FolderLock()
@@ -165,65 +304,78 @@ private:
 
 AppError cannotWrite(const QString& path, const QString& reason)
 {
-    const QFileInfo fi(path);
-    const QString why = !QFileInfo::exists(fi.absolutePath())
-                            ? QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(fi.absolutePath()))
-                        : fi.isDir() ? QStringLiteral("é uma pasta")
-                                     : reason;
+    const fs::path native = nativePath(path);
+    std::error_code ec;
+    const QString why = !fs::exists(folderOf(native), ec)
+                            ? QStringLiteral("a pasta \"%1\" não existe").arg(shownFolder(folderOf(native)))
+                        : fs::is_directory(native, ec) ? QStringLiteral("é uma pasta")
+                                                       : reason;
     return AppError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, why));
 }
 
 QString fileToReplace(const QString& path)
 {
-    const QString oddName = QStringLiteral("o nome não é texto válido na codificação do sistema");
-    if (!carried(path))
-        throw cannotWrite(path, oddName);
-    std::filesystem::path end = nativePath(path);
-    for (int links = 0;; ++links) {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(end, ec)))
-            break;
-        if (links == kMaxLinks)
-            throw cannotWrite(path, QStringLiteral("os links simbólicos formam um ciclo"));
-        const std::filesystem::path next = std::filesystem::read_symlink(end, ec);
-        if (ec)
-            throw cannotWrite(path, QString::fromLocal8Bit(ec.message()));
-        end = next.is_absolute() ? next : end.parent_path() / next;
+    return fromNative(resolved(path));
+}
+
+QStringList filesToReplace(const QStringList& paths)
+{
+    std::vector<fs::path> reals;
+    QStringList files;
+    for (const QString& path : paths) {
+        const fs::path real = resolved(path);
+        for (size_t i = 0; i < reals.size(); ++i) {
+            if (sameFile(reals[i], real))
+                throw sameFileAs(path, paths[qsizetype(i)]);
+        }
+        reals.push_back(real);
+        files << fromNative(real);
     }
-    const QString real = fromNative(end);
-    if (!carried(real))
-        throw cannotWrite(path, oddName);
-    const QFileInfo fi(real);
-    if (fi.isDir())
-        throw cannotWrite(path, QStringLiteral("é uma pasta"));
-    // A device or a pipe would be replaced by a plain file (/dev/null, for the superuser).
-    if (fi.exists() && !fi.isFile())
-        throw cannotWrite(path, QStringLiteral("não é um arquivo comum"));
-    if (real != path && !fi.exists() && !QFileInfo::exists(fi.absolutePath()))  // a link into no folder
-        throw cannotWrite(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(fi.absolutePath())));
-    if (fi.exists() && readOnly(fi))
-        throw cannotWrite(path, QStringLiteral("o arquivo é somente leitura"));
-    return real;
+    return files;
+}
+
+void takeWhoMayOpen(const QString& file, const QString& older)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite))
+        throw cannotWrite(file, f.errorString());
+    takeOwnerAndMode(f.handle(), nativePath(older));
 }
 
 FileSet::~FileSet()
 {
     for (const Entry& e : entries_)
-        QFile::remove(e.temporary);
+        removeFile(e.temporary);
+    for (const fs::path& s : scratch_)
+        removeFile(s);
 }
 
-std::unique_ptr<QFile> FileSet::create(const QString& target)
+fs::path FileSet::unusedFileBeside(const QString& target, const fs::path& real, std::unique_ptr<QFile>* file)
 {
-    const QString real = fileToReplace(target);
     for (;;) {
-        auto f = std::make_unique<QFile>(unusedNameBeside(real));
+        const fs::path name = unusedNameBeside(real);
+        auto f = std::make_unique<QFile>(fromNative(name));
         if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            entries_.push_back({target, real, f->fileName()});
-            return f;
+            if (file)
+                *file = std::move(f);
+            return name;
         }
         if (!f->exists())
             throw cannotWrite(target, f->errorString());
     }
+}
+
+std::unique_ptr<QFile> FileSet::create(const QString& target)
+{
+    const fs::path real = resolved(target);
+    for (const Entry& e : entries_) {
+        if (sameFile(e.real, real))
+            throw sameFileAs(target, e.target);
+    }
+    std::unique_ptr<QFile> f;
+    const fs::path temporary = unusedFileBeside(target, real, &f);
+    entries_.push_back({target, real, temporary});
+    return f;
 }
 
 const FileSet::Entry& FileSet::entryOf(const QString& target) const
@@ -244,9 +396,9 @@ void FileSet::write(const QString& target, const QByteArray& data)
         if (n <= 0)
             throw cannotWrite(target, f->errorString());
     }
+    takeOwnerAndMode(f->handle(), entries_.back().real);
     if (!syncToDisk(*f))
         throw cannotWrite(target, systemReason(errno));
-    takePermissions(*f, entries_.back().real);
     f->close();
     if (f->error() != QFileDevice::NoError)
         throw cannotWrite(target, f->errorString());
@@ -254,56 +406,70 @@ void FileSet::write(const QString& target, const QByteArray& data)
 
 QString FileSet::temporaryFor(const QString& target)
 {
-    return create(target)->fileName();
+    create(target);
+    return fromNative(entries_.back().temporary);
+}
+
+QString FileSet::scratchFor(const QString& target)
+{
+    const Entry& e = entryOf(target);
+    scratch_.push_back(unusedFileBeside(target, e.real, nullptr));
+    return fromNative(scratch_.back());
 }
 
 void FileSet::written(const QString& target)
 {
     const Entry& e = entryOf(target);
-    QFile f(e.temporary);
+    QFile f(fromNative(e.temporary));
     if (!f.open(QIODevice::ReadWrite))
         throw cannotWrite(target, f.errorString());
+    takeOwnerAndMode(f.handle(), e.real);
     if (!syncToDisk(f))
         throw cannotWrite(target, systemReason(errno));
-    takePermissions(f, e.real);
 }
 
 QStringList FileSet::commit()
 {
+    for (const fs::path& s : scratch_)
+        removeFile(s);
+    scratch_.clear();
     const size_t n = entries_.size();
-    QStringList targets, folders;
+    QStringList targets;
+    std::vector<std::pair<QString, fs::path>> folders;
     for (const Entry& e : entries_) {
         targets << e.target;
-        folders << QFileInfo(e.real).absolutePath();
+        folders.emplace_back(e.target, folderOf(e.real));
     }
     const FolderLock lock(folders);
     // Several files: each older one is kept under a second name while the new ones are renamed
     // over theirs, so that a failure midway can put every one of them back. One file replaces
     // the older one in one step.
-    std::vector<QString> kept(n);
+    std::vector<fs::path> kept(n);
     size_t placed = 0;
     QString why;
     auto putBack = [&](size_t failed) {
-        const AppError error = cannotWrite(targets[qsizetype(failed)], why);
+        QString message = cannotWrite(targets[qsizetype(failed)], why).message();
         QString ignored;
-        for (size_t i = 0; i < placed; ++i) {
-            if (kept[i].isEmpty())
-                QFile::remove(entries_[i].real);
-            else if (renameOver(kept[i], entries_[i].real, ignored))
-                kept[i].clear();
-        }
-        for (const QString& k : kept) {
-            if (!k.isEmpty())
-                QFile::remove(k);
+        for (size_t i = 0; i < n; ++i) {
+            if (i >= placed) {
+                removeFile(kept[i]);  // the older file still has its name
+            } else if (kept[i].empty()) {
+                removeFile(entries_[i].real);  // there was none before
+            } else if (!renameOver(kept[i], entries_[i].real, ignored)) {
+                // Its last name: the user is told where it is.
+                message += QStringLiteral("; o arquivo anterior \"%1\" não pôde voltar ao seu nome e está em \"%2\"")
+                               .arg(targets[qsizetype(i)], fromNative(kept[i]));
+            }
         }
         for (const Entry& e : entries_)
-            QFile::remove(e.temporary);
+            removeFile(e.temporary);
         entries_.clear();
-        return error;
+        return AppError(message);
     };
     if (n > 1) {
         for (size_t i = 0; i < n; ++i) {
-            if (QFileInfo(entries_[i].real).isFile() && (kept[i] = keep(entries_[i].real, why)).isEmpty())
+            std::error_code ec;
+            if (fs::is_regular_file(entries_[i].real, ec) && (kept[i] = keep(entries_[i].real, why)).empty())
                 throw putBack(i);
         }
     }
@@ -312,10 +478,8 @@ QStringList FileSet::commit()
             throw putBack(placed);
     }
     entries_.clear();
-    for (const QString& k : kept) {
-        if (!k.isEmpty())
-            QFile::remove(k);
-    }
+    for (const fs::path& k : kept)
+        removeFile(k);
     return targets;
 }
 

@@ -3,6 +3,7 @@
 // maker all replace a file the same way.
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,8 +21,17 @@ AppError cannotWrite(const QString& path, const QString& reason);
 // The file that writing `path` replaces: the end of its chain of links (the links stay links), or
 // `path` itself. Refuses, with cannotWrite's message, what must not be replaced: a name the
 // system cannot carry, a loop of links, a folder, a device or pipe, a read-only file (no write
-// permission at all, as a file manager shows it, or none for this user).
+// permission at all, as a file manager shows it, or none for this user), a file in a folder that
+// does not let this user write, a link to a name that is no text in the system's encoding.
 QString fileToReplace(const QString& path);
+
+// The same for the files of one write (the pages of a set), which also refuses two of them that
+// end at one file.
+QStringList filesToReplace(const QStringList& paths);
+
+// Gives the finished file `file`, about to replace `older`, the owner, group and mode that the
+// set's files take (see FileSet), for a file that a writer of its own has made.
+void takeWhoMayOpen(const QString& file, const QString& older);
 
 // The files of one write (one, or one per page of a report), each written whole beside the file it
 // replaces (see fileToReplace) under a temporary name and put in place only when every one is
@@ -41,18 +51,24 @@ public:
     // written() then puts what it wrote on the disk.
     QString temporaryFor(const QString& target);
     void written(const QString& target);
+    // A file of its own beside `target`'s temporary for such a writer's scratch work, removed
+    // with the set's temporaries.
+    QString scratchFor(const QString& target);
     // Every file in place, the older ones replaced; returns the targets in the order written.
     QStringList commit();
 
 private:
     struct Entry {
         QString target;
-        QString real;  // the file replaced: the end of the target's links
-        QString temporary;
+        std::filesystem::path real;  // the file replaced: the end of the target's links
+        std::filesystem::path temporary;
     };
     std::unique_ptr<QFile> create(const QString& target);
+    static std::filesystem::path unusedFileBeside(const QString& target, const std::filesystem::path& real,
+                                                  std::unique_ptr<QFile>* file);
     const Entry& entryOf(const QString& target) const;
     std::vector<Entry> entries_;
+    std::vector<std::filesystem::path> scratch_;
 };
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -121,10 +120,9 @@ void writeXlsx(const Document& doc, const QString& path, FileSet& files) {
     // The workbook is written beside its target, its own scratch files there too (removed as
     // soon as they are made), so that one disk and one reason stand behind a failure.
     const QString temporary = files.temporaryFor(path);
-    QTemporaryFile scratch(temporary + QStringLiteral(".XXXXXX"));
-    if (!scratch.open()) throw cannotWrite(path, scratch.errorString());
-    const QByteArray file = QFile::encodeName(scratch.fileName());
-    QByteArray folder = QFile::encodeName(QFileInfo(temporary).absolutePath());
+    const QString scratch = files.scratchFor(path);
+    const QByteArray file = QFile::encodeName(scratch);
+    QByteArray folder = QFile::encodeName(QFileInfo(temporary).path());
     lxw_workbook_options options{};
     options.tmpdir = folder.data();
     lxw_workbook* wb = workbook_new_opt(file.constData(), &options);
@@ -187,7 +185,7 @@ void writeXlsx(const Document& doc, const QString& path, FileSet& files) {
     if (e != LXW_NO_ERROR)
         throw cannotWrite(path, cause ? QString::fromLocal8Bit(std::strerror(cause))
                                       : QStringLiteral("a planilha não pôde ser gravada por inteiro"));
-    copyNamingThisProgram(scratch.fileName(), temporary, path);
+    copyNamingThisProgram(scratch, temporary, path);
     files.written(path);
 }
 

@@ -211,18 +211,18 @@ QString PreviewWindow::proposedExportPath(ExportFormat format) {
 QString PreviewWindow::proposedArchivePath() { return proposedFolder().filePath(QStringLiteral("ReportArchive.raf")); }
 
 bool PreviewWindow::readyToExport(ExportFormat format, const QString& path) const {
-    QStringList existing;
-    for (const QString& f : exportFiles(doc_, format, path)) {
-        // What the export would refuse (a folder, a read-only file) is told now, not after a
-        // question about replacing it.
-        try {
-            platform::fileToReplace(f);
-        } catch (const platform::AppError& e) {
-            showError(e.message());
-            return false;
-        }
-        if (QFileInfo::exists(f)) existing << QDir::toNativeSeparators(f);
+    const QStringList files = exportFiles(doc_, format, path);
+    // What the export would refuse (a folder, a read-only file, a folder closed to writing, two
+    // pages that end at one file) is told now, not after a question about replacing it.
+    try {
+        platform::filesToReplace(files);
+    } catch (const platform::AppError& e) {
+        showError(e.message());
+        return false;
     }
+    QStringList existing;
+    for (const QString& f : files)
+        if (QFileInfo::exists(f)) existing << QDir::toNativeSeparators(f);
     if (existing.isEmpty()) return true;
     const QString text =
         existing.size() == 1

@@ -17,10 +17,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "quadro1_fixture.h"
 #include "report/engine.h"
+#include "platform/files.h"
 #include "platform/platform_names.h"
 #include "report/export.h"
 #include "support/file_size_limit.h"
@@ -598,19 +600,23 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Every entry under `folder` by its path from there: a link as "-> " and where it points, a
-// folder as "<pasta>", a file as its bytes.
+// Every entry under `folder` by its path from there, as the system names it (bytes that are no
+// text shown as "\xE7"): a link as "-> " and where it points, a folder as "<pasta>", a file as its
+// bytes.
 std::map<QString, QByteArray> tree(const QString& folder) {
+    namespace fs = std::filesystem;
+    const fs::path top(QFile::encodeName(folder).toStdString());
     std::map<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo fi = it.fileInfo();
-        entries[QDir(folder).relativeFilePath(path)] =
-            fi.isSymLink() ? "-> " + QByteArray::fromStdString(std::filesystem::read_symlink(path.toStdString()).string())
-            : fi.isDir()   ? QByteArray("<pasta>")
-                           : readFile(path);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(top)) {
+        const QString name = platform::shownName(QByteArray::fromStdString(e.path().lexically_relative(top).string()));
+        if (e.is_symlink()) {
+            entries[name] = "-> " + QByteArray::fromStdString(fs::read_symlink(e.path()).string());
+        } else if (e.is_directory()) {
+            entries[name] = "<pasta>";
+        } else {
+            std::ifstream in(e.path(), std::ios::binary);
+            entries[name] = QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+        }
     }
     return entries;
 }
@@ -714,5 +720,80 @@ TEST(Exports, AChainOfLinksThatEndsInNoFile) {
                                        S(c.why ? c.why : "").replace(S("DIR"), dir.path()));
         }
         EXPECT_EQ(tree(dir.path()), expected);
+    }
+}
+
+// What the system makes of a name decides what is written: a link to a name that is no text
+// (a Latin-1 "ç") or one of a set's pages that ends at another page is refused, as is a folder
+// that does not let anyone write; a ".." after a link to a folder is resolved as the system does;
+// a name as long as the system takes (255 bytes, one less for a set whose pages add a digit) is
+// written in every format. Refused, every file stays as it was and nothing of the export is left.
+TEST(Exports, WhatTheSystemMakesOfTheNameIsWhatIsWritten) {
+    namespace fs = std::filesystem;
+    const Document d = threePages();
+    // A name of `bytes` bytes, "ç" (two bytes each) up to where the extension begins.
+    auto longName = [](int bytes, const QString& extension) {
+        QByteArray name = QByteArray(bytes - 1 - extension.size(), 'a');
+        for (int i = 1; i + 1 < name.size(); i += 3) name.replace(i, 2, "\xc3\xa7");
+        return QString::fromUtf8(name) + QLatin1Char('.') + extension;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // name -> where it points
+        const char* target;
+        ExportFormat format;
+        const char* written;  // the file that holds the export, or none
+        const char* why;      // the refusal's reason ("DIR": the test's folder)
+    } cases[] = {
+        {"a link to a name that is no text", {{"Top.txt", "R\xe7.txt"}}, "Top.txt", ExportFormat::Text, nullptr,
+         "o link leva a 'R\\xE7.txt', nome que não é texto na codificação do sistema (UTF-8)"},
+        {"a link into a folder whose name is no text", {{"Top.txt", "p\xe7/t.txt"}}, "Top.txt", ExportFormat::Text,
+         nullptr, "o link leva a 'p\\xE7/t.txt', nome que não é texto na codificação do sistema (UTF-8)"},
+        {"two pages that end at one file", {{"R2.png", "R.png"}}, "R.png", ExportFormat::Png, nullptr,
+         "leva ao mesmo arquivo que \"DIR/R.png\", da mesma gravação"},
+        {"two pages that end at one file through a folder link", {{"R3.png", "dl/../../R.png"}, {"dl", "real/sub"}}, "R.png",
+         ExportFormat::Png, nullptr, "leva ao mesmo arquivo que \"DIR/R.png\", da mesma gravação"},
+        {"\"..\" after a link to a folder", {{"dl", "real/sub"}, {"Top.txt", "dl/../x/t.txt"}}, "Top.txt",
+         ExportFormat::Text, "real/x/t.txt", nullptr},
+        {"a folder that lets no one write", {}, "ro/R.txt", ExportFormat::Text, nullptr,
+         "a pasta \"DIR/ro\" não permite gravar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        for (const char* folder : {"real/sub", "real/x", "ro", "p\xe7"})
+            ASSERT_TRUE(fs::create_directories(dir.path().toStdString() + "/" + folder));
+        writeFile(dir.filePath(S("R.png")), "anterior");
+        writeFile(dir.filePath(S("ro/R.txt")), "anterior");
+        std::ofstream(dir.path().toStdString() + "/R\xe7.txt") << "anterior";
+        for (const auto& [name, to] : c.links) fs::create_symlink(to, dir.path().toStdString() + "/" + name);
+        fs::permissions(dir.path().toStdString() + "/ro", fs::perms::owner_read | fs::perms::owner_exec |
+                        fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        auto expected = tree(dir.path());
+        const QString target = dir.filePath(S(c.target));
+        try {
+            exportDocument(d, c.format, target);
+            if (c.why) ADD_FAILURE() << "no error";
+            if (c.written) expected[S(c.written)] = toPlainText(d).toUtf8() + "\n";
+        } catch (const platform::AppError& e) {
+            EXPECT_TRUE(c.why) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(S("\": ") + S(c.why ? c.why : "").replace(S("DIR"), dir.path())))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(tree(dir.path()), expected);
+    }
+
+    for (const FormatInfo& f : exportFormats()) {
+        SCOPED_TRACE(f.extension.toStdString());
+        QTemporaryDir dir;
+        const QStringList pages = exportFiles(d, f.format, S("x.") + f.extension);
+        const QString name = longName(pages.size() > 1 ? 254 : 255, f.extension);
+        const QString target = dir.filePath(name);
+        writeFile(target, "anterior");
+        const QStringList files = exportDocument(d, f.format, target);
+        EXPECT_EQ(files, exportFiles(d, f.format, target));
+        for (const QString& file : files) EXPECT_NE(readFile(file), "anterior") << file.toStdString();
+        EXPECT_EQ(tree(dir.path()).size(), size_t(files.size()));
+        EXPECT_EQ(QFile::encodeName(QFileInfo(files.back()).fileName()).size(), 255);
     }
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <map>
@@ -94,6 +95,13 @@ TEST(PageSet, AKillAtAnyStepLeavesEveryPageWhole) {
                 EXPECT_EQ(now, fresh);
                 break;
             }
+            // What a kill leaves besides the pages is hidden and tells whose it is.
+            static const QRegularExpression stray(QStringLiteral("^\\.(R[2-5]?\\.png)\\.[a-z0-9]{6}$"));
+            for (const auto& [name, bytes] : now) {
+                const QRegularExpressionMatch m = stray.match(name);
+                EXPECT_TRUE(fresh.count(name) || (m.hasMatch() && fresh.count(m.captured(1))))
+                    << name.toStdString();
+            }
             for (int i = 0; i < kPages; ++i) {
                 const QString name = pageName(i);
                 const auto it = now.find(name);
@@ -141,4 +149,37 @@ TEST(PageSet, TwoExportsToOneTargetTakeTurns) {
         EXPECT_TRUE(now == sets.at(QStringLiteral("A")) || now == sets.at(QStringLiteral("B")))
             << "a set of pages from both runs, or other files beside them";
     }
+}
+
+// A failing disk: a rename of the set fails (the third page's), and so does every rename that
+// would put the older pages back. The older pages already replaced are not lost: each stays
+// under its second name, which the message gives; the pages not reached keep their older bytes,
+// and nothing else is left.
+TEST(PageSet, OlderPagesThatCannotGoBackStayUnderTheirSecondName) {
+    const Files fresh = pagesOf("nova");
+    const Files older = pagesOf("anterior");
+    QTemporaryDir dir;
+    write(dir.path(), older);
+    QProcess p;
+    start(p, dir.path(), "nova", {QStringLiteral("QV_FAIL_FROM=%1").arg(kPages + 3)});  // after 5 links, 2 renames
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString message = QString::fromUtf8(p.readAllStandardError());
+
+    Files expected = older;
+    for (int i : {0, 1}) {
+        const QString name = pageName(i);
+        expected[name] = fresh.at(name);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("o arquivo anterior \"%1\" não pôde voltar ao seu nome e está em \"%2/([^\"]+)\"")
+                                   .arg(QRegularExpression::escape(dir.filePath(name)),
+                                        QRegularExpression::escape(dir.path())))
+                .match(message);
+        ASSERT_TRUE(m.hasMatch()) << message.toStdString();
+        expected[m.captured(1)] = older.at(name);
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\": ")
+                                       .arg(dir.filePath(pageName(2)))))
+        << message.toStdString();
+    EXPECT_EQ(contents(dir.path()), expected);
 }

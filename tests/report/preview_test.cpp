@@ -192,10 +192,10 @@ TEST(Preview, ExportAsksBeforeReplacingAFile) {
     }
 }
 
-// A folder in the place of a file the export writes (any page of a set) is told at once with
-// the export's own message, without the question about replacing it; after any failed export
-// the dialog stays open with the format and the name as typed, and OK there, the cause
-// mended, exports.
+// A folder in the place of a file the export writes (any page of a set), a read-only file or a
+// folder that lets no one write is told at once with the export's own message, without the
+// question about replacing it; after any failed export the dialog stays open with the format
+// and the name as typed, and OK there, the cause mended, exports.
 TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
     Fixture f(2);
     PreviewWindow w(layout(f.report));
@@ -205,6 +205,7 @@ TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
         QStringList files, folders;
         const char* message;
         bool readOnly = false;  // the files are read-only
+        const char* closedFolder = nullptr;  // a folder of the files that lets no one write
     } cases[] = {
         {ExportFormat::Pdf, "Saida.pdf", {}, {S("Saida.pdf")},
          "Não foi possível gravar o arquivo \"%1/Saida.pdf\": é uma pasta"},
@@ -214,10 +215,16 @@ TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
          "Não foi possível gravar o arquivo \"%1/falta/Saida.xlsx\": a pasta \"%1/falta\" não existe"},
         {ExportFormat::Html, "Saida.html", {S("Saida.html"), S("Saida2.html")}, {},
          "Não foi possível gravar o arquivo \"%1/Saida2.html\": o arquivo é somente leitura", true},
+        {ExportFormat::Pdf, "trancada/Saida.pdf", {S("trancada/Saida.pdf")}, {},
+         "Não foi possível gravar o arquivo \"%1/trancada/Saida.pdf\": a pasta \"%1/trancada\" não permite gravar",
+         false, "trancada"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         QTemporaryDir dir;
+        if (c.closedFolder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(S(c.closedFolder)));
+        }
         for (const QString& name : c.files) {
             QFile old(dir.filePath(name));
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -227,6 +234,10 @@ TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
             if (c.readOnly && name != c.files.front()) old.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         }
         for (const QString& name : c.folders) ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+        const QFileDevice::Permissions openFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        if (c.closedFolder) {
+            ASSERT_TRUE(QFile::setPermissions(dir.filePath(S(c.closedFolder)), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         const QString target = dir.filePath(S(c.target));
         // Yes to any question: the folder must be told before one is asked.
@@ -244,6 +255,7 @@ TEST(Preview, AnExportThatCannotBeWrittenIsToldAndTheDialogKeepsTheName) {
         // The cause mended, the same name goes.
         for (const QString& name : c.folders) ASSERT_TRUE(QDir(dir.path()).rmdir(name));
         for (const QString& name : c.files) QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (c.closedFolder) QFile::setPermissions(dir.filePath(S(c.closedFolder)), openFolder);
         QDir(dir.path()).mkpath(QFileInfo(target).path());
         EXPECT_FALSE(exportThroughDialog(w, c.format, target).open);
         for (const QString& file : exportFiles(w.document(), c.format, target))

@@ -6,6 +6,7 @@
 //   QV_HOLD_AT        k: before step k, the file QV_HOLD_MARK is made and the process waits
 //                     until the file QV_HOLD_GO exists
 //   QV_NO_HARD_LINKS  any value: a hard link there fails with EPERM
+//   QV_FAIL_FROM      k: every rename from step k on fails with EIO, as on a failing disk
 // No system header that declares rename() or link() is included: these are their definitions.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -37,7 +38,8 @@ bool exists(const char* path)
     return stat(path, &st) == 0;
 }
 
-void step()
+// The number of the step about to be made.
+int step()
 {
     static int done = 0;
     const int k = ++done;
@@ -52,6 +54,7 @@ void step()
         while (go && !exists(go))
             nanosleep(&pause, nullptr);
     }
+    return k;
 }
 
 template <typename F>
@@ -65,8 +68,11 @@ F next(const char* name)
 extern "C" int rename(const char* from, const char* to)
 {
     static const auto real = next<int (*)(const char*, const char*)>("rename");
-    if (inFolder(to))
-        step();
+    const int failFrom = envNumber("QV_FAIL_FROM");
+    if (inFolder(to) && step() >= failFrom && failFrom > 0) {
+        errno = EIO;
+        return -1;
+    }
     return real(from, to);
 }
 
