@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <map>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/raw_args.h"
 #include "yeardb/year_db.h"
 
@@ -81,6 +84,35 @@ TEST(MakeSampleDb, WritesTheDatabaseAndOnlyItsKeysOfTheSettingsFile)
         EXPECT_EQ(QDir(raiz + "/dados/ARQ2013").entryList(QDir::Files | QDir::Hidden), QStringList{"ZOLV2013.FDB"});
         auto db = yeardb::YearDb::open(raiz + "/dados/ARQ2013/ZOLV2013.FDB");
         EXPECT_GT(std::get<qint64>(db->query("SELECT COUNT(*) FROM CONDIA_TCE").rows.at(0).at(0)), 100);
+    }
+}
+
+// Remade with --force, the database and the settings file are opened by whoever could open the
+// older ones (a server's own user, the office): owner, group and permissions kept.
+TEST(MakeSampleDb, ARemadeDatabaseKeepsWhoMayOpenIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to another user takes the superuser";
+    QTemporaryDir t;
+    const QString raiz = t.path();
+    ASSERT_EQ(roda({"--data", raiz + "/dados", "--ini", raiz}).codigo, 0);
+    const QByteArray files[] = {QFile::encodeName(raiz + "/dados/ARQ2013/ZOLV2013.FDB"),
+                                QFile::encodeName(raiz + "/ZOLV.INI")};
+    constexpr uid_t kDono = 65534;
+    constexpr gid_t kGrupo = 65533;
+    for (const QByteArray& f : files) {
+        ASSERT_EQ(::chown(f.constData(), kDono, kGrupo), 0);
+        ASSERT_EQ(::chmod(f.constData(), 0640), 0);
+    }
+    const Saida s = roda({"--data", raiz + "/dados", "--ini", raiz, "--force"});
+    ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
+    for (const QByteArray& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        struct stat st;
+        ASSERT_EQ(::stat(f.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, kDono);
+        EXPECT_EQ(st.st_gid, kGrupo);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
     }
 }
 

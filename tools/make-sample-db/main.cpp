@@ -183,6 +183,7 @@ int main(int argc, char** argv)
         timer.start();
         undo.file(working);
         const yeardb::SampleSummary s = yeardb::makeSampleDatabase(working, options);
+        platform::takeWhoMayOpen(working, database);
 
         // Written before the database takes its place: a settings file that cannot be written
         // whole leaves nothing behind.
