@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -82,19 +84,10 @@ QStringList entriesInGroup(const QString& file, const QString& group, const QStr
     return entries;
 }
 
-// Whether the desktop associates an installed application with the file's type, read from the
+// Whether the desktop associates an installed application with one of `types`, read from the
 // freedesktop association files (no process is run).
-bool desktopHasHandler(const QString& path)
+bool desktopHasHandler(const QStringList& types)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    QStringList types{type.name()};
-    types << type.aliases();
-    // The type database may be out of reach (XDG_DATA_DIRS without it): the help file's own
-    // types are known.
-    if (path.endsWith(QLatin1String(".chm"), Qt::CaseInsensitive))
-        types << QStringLiteral("application/vnd.ms-htmlhelp") << QStringLiteral("application/x-chm");
-    types.removeDuplicates();
-
     const QString configHome = envDir("XDG_CONFIG_HOME", QStringLiteral("/.config"));
     const QString dataHome = envDir("XDG_DATA_HOME", QStringLiteral("/.local/share"));
     QStringList appDirs{dataHome + QStringLiteral("/applications")};
@@ -126,6 +119,21 @@ bool desktopHasHandler(const QString& path)
     return false;
 }
 
+// xdg-open exits as soon as it has started, whether or not anything can show `target`: it is
+// started only when the desktop has an application for one of `types`. Nothing without xdg-open.
+std::optional<bool> openWithXdgOpen(const QString& target, const QStringList& types)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return std::nullopt;
+    return desktopHasHandler(types) && QProcess::startDetached(opener, {target});
+}
+
+bool hasGuiApplication()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 }  // namespace
 
 bool openHelpFile(const QString& path, const QString& topic)
@@ -142,16 +150,34 @@ bool openHelpFile(const QString& path, const QString& topic)
             return true;
     }
 
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!opener.isEmpty())
-        return desktopHasHandler(file) && QProcess::startDetached(opener, {file});
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    QStringList types{type.name()};
+    types << type.aliases();
+    // The type database may be out of reach (XDG_DATA_DIRS without it): the help file's own
+    // types are known.
+    if (file.endsWith(QLatin1String(".chm"), Qt::CaseInsensitive))
+        types << QStringLiteral("application/vnd.ms-htmlhelp") << QStringLiteral("application/x-chm");
+    types.removeDuplicates();
+    if (const std::optional<bool> opened = openWithXdgOpen(file, types))
+        return *opened;
 
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     // These desktops resolve the association themselves.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (hasGuiApplication())
         return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 #endif
     return false;
+}
+
+bool openWebAddress(const QString& address)
+{
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    if (const std::optional<bool> opened =
+            openWithXdgOpen(address, {QStringLiteral("x-scheme-handler/") + url.scheme().toLower()}))
+        return *opened;
+    return hasGuiApplication() && QDesktopServices::openUrl(url);
 }
 
 }  // namespace platform

@@ -9,4 +9,8 @@ namespace platform {
 // is missing or the machine has no viewer for it.
 bool openHelpFile(const QString& path, const QString& topic);
 
+// Opens `address` (such as "https://...") in the desktop's application for its scheme, without
+// waiting for it. False when the address is no URL or the machine has no such application.
+bool openWebAddress(const QString& address);
+
 }  // namespace platform

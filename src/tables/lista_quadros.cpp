@@ -1,5 +1,6 @@
 #include "tables/lista_quadros.h"
 
+#include "platform/help_viewer.h"
 #include "shell/core/funcoes.h"
 #include "shell/ui/acoes.h"
 #include "shell/ui/figuras.h"
@@ -7,7 +8,6 @@
 #include "tables/quadros.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TFrmImprime* FrmImprime = nullptr;
@@ -182,10 +181,9 @@ void TFrmImprime::spHelpClick()
 
 void TFrmImprime::RzURLLabel1Click()
 {
-    // Without a browser the desktop only writes a line on stderr: the user gets the address
-    // to open by hand.
+    // Without a browser the user gets the address to open by hand.
     const QString endereco = enderecoPlanilha();
-    if (!QDesktopServices::openUrl(QUrl(endereco)))
+    if (!platform::openWebAddress(endereco))
         shell::mostraMensagem(QStringLiteral("Não foi possível abrir o navegador. Abra o endereço abaixo "
                                              "manualmente:\r")
                               + endereco);

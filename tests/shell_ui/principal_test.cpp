@@ -4,6 +4,10 @@
 
 #include "platform/qt_printers.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -226,6 +230,41 @@ TEST_F(Principal, AtMostOneListAndTheExitButtonClosesItBeforeTheWindow)
     EXPECT_TRUE(janela->isVisible());
     janela->SpeedButton1Click();
     EXPECT_FALSE(janela->isVisible());
+}
+
+// White drawings on teal: under the mouse the button's text must still stand out from what is
+// painted behind it (a contrast of at least 3 to 1, as for large text), as it does at rest.
+TEST_F(Principal, TheExitButtonStaysReadableUnderTheMouse)
+{
+    abre();
+    auto luminancia = [](QColor c) {
+        auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    for (QToolButton* botao : {janela->SpeedButton1, janela->findChild<QToolButton*>("SpeedButton9")}) {
+        ASSERT_NE(botao, nullptr);
+        for (const bool sobre : {false, true}) {
+            SCOPED_TRACE(botao->objectName().toStdString() + (sobre ? " under the mouse" : " at rest"));
+            botao->setAttribute(Qt::WA_UnderMouse, sobre);
+            // Grabbed from the window, so that the panel behind the button is painted too.
+            const QImage imagem =
+                janela->grab(QRect(botao->mapTo(janela.get(), QPoint(0, 0)), botao->size())).toImage();
+            // The caption's band: its lightest pixels are the text, its commonest colour the
+            // background.
+            const QRect faixa(0, imagem.height() - 20, imagem.width(), 16);
+            double texto = 0;
+            std::map<QRgb, int> cores;
+            for (int y = faixa.top(); y <= faixa.bottom(); ++y)
+                for (int x = faixa.left(); x <= faixa.right(); ++x) {
+                    texto = std::max(texto, luminancia(imagem.pixelColor(x, y)));
+                    ++cores[imagem.pixel(x, y)];
+                }
+            const auto fundo = std::max_element(cores.begin(), cores.end(),
+                                                [](const auto& a, const auto& b) { return a.second < b.second; });
+            const double l = luminancia(QColor::fromRgb(fundo->first));
+            EXPECT_GE((texto + 0.05) / (l + 0.05), 3.0) << "text " << texto << " background " << l;
+        }
+    }
 }
 
 TEST_F(Principal, AWrongTokenAsksTheEndButTheWindowStillSetsItselfUp)

@@ -15,6 +15,7 @@
 
 #include "generators/execucao_quadro.h"
 #include "platform/app_error.h"
+#include "platform/desktop_sandbox.h"
 #include "platform/message_service.h"
 #include "shell/core/titulo_aplicacao.h"
 #include "tables/dialogo_quadro.h"
@@ -154,19 +155,32 @@ TEST(ListaQuadros, TheLinkPointsAtTheCourtsWorksheet)
         "Clique aqui para fazer download da Planilha disponibilizada no site da AUDESP [Versão 05.08.2013.xls]"));
 }
 
-// The offscreen platform starts no browser, as a desktop without one: the link shows the address
-// for the user to open by hand instead of nothing.
-TEST(ListaQuadros, TheLinkWithoutABrowserShowsTheAddress)
+// A desktop whose xdg-open has no browser to start: the link shows the address for the user to
+// open by hand instead of nothing; with one, the browser gets the address and nothing is shown.
+TEST(ListaQuadros, TheLinkOpensTheBrowserOrShowsTheAddress)
 {
-    if (QGuiApplication::platformName() != "offscreen")
-        GTEST_SKIP() << "a desktop with a browser would open the page";
-    TFrmImprime lista;
-    platform::MessageRecorder mensagens;
-    emit lista.RzURLLabel1->linkActivated(TFrmImprime::enderecoPlanilha());
-    ASSERT_EQ(mensagens.messages().size(), 1u);
-    EXPECT_EQ(mensagens.messages()[0].text, "Não foi possível abrir o navegador. Abra o endereço abaixo manualmente:\r"
-                                                + TFrmImprime::enderecoPlanilha());
-    EXPECT_EQ(mensagens.messages()[0].caption, QString::fromUtf8(shell::kTituloAplicacao));
+    for (const bool comNavegador : {false, true}) {
+        SCOPED_TRACE(comNavegador ? "browser" : "no browser");
+        DesktopSandbox desktop;
+        desktop.fakeProgram("xdg-open");
+        if (comNavegador) {
+            desktop.writeFile("config/mimeapps.list", "[Default Applications]\nx-scheme-handler/https=nav.desktop\n");
+            desktop.writeFile("data/applications/nav.desktop", "[Desktop Entry]\nType=Application\nExec=nav %u\n");
+        }
+        TFrmImprime lista;
+        platform::MessageRecorder mensagens;
+        emit lista.RzURLLabel1->linkActivated(TFrmImprime::enderecoPlanilha());
+        if (comNavegador) {
+            EXPECT_TRUE(mensagens.messages().empty());
+            EXPECT_EQ(desktop.argumentsOf("xdg-open"), QStringList{TFrmImprime::enderecoPlanilha()});
+            continue;
+        }
+        ASSERT_EQ(mensagens.messages().size(), 1u);
+        EXPECT_EQ(mensagens.messages()[0].text,
+                  "Não foi possível abrir o navegador. Abra o endereço abaixo manualmente:\r"
+                      + TFrmImprime::enderecoPlanilha());
+        EXPECT_EQ(mensagens.messages()[0].caption, QString::fromUtf8(shell::kTituloAplicacao));
+    }
 }
 
 TEST(ListaQuadros, HelpWithoutTheHelpFileSaysSo)

@@ -36,6 +36,12 @@ namespace {
 constexpr int kAlturaBanner = 68;
 constexpr int kLarguraNavegacao = 127;
 
+// White drawings on the teal panels: hover only lightens the teal a little.
+const char* const kEstiloBotaoNoTeal =
+    "QToolButton { color: white; border: none; }"
+    "QToolButton:hover { background: rgba(255,255,255,40); border-radius: 3px; }"
+    "QToolButton:pressed { background: rgba(0,0,0,40); }";
+
 // The banner picture, drawn at whatever width the banner has.
 class ImagemBanner : public QWidget {
 public:
@@ -138,6 +144,8 @@ void TFrmPrincipalEns2013::montaBanner(QWidget* centro)
     SpeedButton1->setFixedSize(43, 60);
     SpeedButton1->setToolTip(QStringLiteral("Sair"));
     SpeedButton1->move(1, 4);
+    // The style's raised panel would light the white drawing out of sight on hover.
+    SpeedButton1->setStyleSheet(QString::fromLatin1(kEstiloBotaoNoTeal));
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrmPrincipalEns2013::SpeedButton1Click);
     lay->addWidget(Panel3);
 
@@ -185,10 +193,7 @@ QFrame* TFrmPrincipalEns2013::montaNavegacao()
     fonteBotao.setPixelSize(11);
     fonteBotao.setBold(true);
     SpeedButton9->setFont(fonteBotao);
-    SpeedButton9->setStyleSheet(QStringLiteral(
-        "QToolButton { color: white; border: none; }"
-        "QToolButton:hover { background: rgba(255,255,255,40); border-radius: 3px; }"
-        "QToolButton:pressed { background: rgba(0,0,0,40); }"));
+    SpeedButton9->setStyleSheet(QString::fromLatin1(kEstiloBotaoNoTeal));
     connect(SpeedButton9, &QToolButton::clicked, this, &TFrmPrincipalEns2013::SpeedButton9Click);
     lg->addWidget(SpeedButton9, 0, Qt::AlignHCenter);
     barra->addWidget(corpoGrupo);
