@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,6 +190,34 @@ TEST(MakeSampleDb, ANameTheSystemCannotCarryIsRefused)
                       .toStdString());
         EXPECT_TRUE(std::filesystem::is_empty(raiz.toStdString()));
     }
+}
+
+// A settings file that is a link to a name that is no text (ZOLV.INI -> zolv\xE7.ini): the file
+// the link names is written or nothing is; never a file of another name, reported as done.
+TEST(MakeSampleDb, ALinkToANameThatIsNoTextIsRefused)
+{
+    QTemporaryDir t;
+    const std::string raiz = QFile::encodeName(t.path()).toStdString();
+    const std::string ligado = raiz + "/zolv\xE7.ini";
+    {
+        std::ofstream(ligado) << "[ZOLV]\nCAMINHO=antigo\n";
+    }
+    std::filesystem::create_symlink("zolv\xE7.ini", raiz + "/ZOLV.INI");
+    QProcess p;
+    startWithBytes(p, QStringLiteral(MAKE_SAMPLE_DB_PATH),
+                   {"--size", "100", "--data", QByteArray::fromStdString(raiz) + "/dados", "--ini",
+                    QByteArray::fromStdString(raiz)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const std::string erro = p.readAllStandardError().toStdString();
+    EXPECT_NE(erro.find("o link leva a 'zolv\\xE7.ini', nome que não é texto"), std::string::npos) << erro;
+    std::set<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(raiz))
+        nomes.insert(e.path().filename().string());
+    EXPECT_EQ(nomes, (std::set<std::string>{"ZOLV.INI", "zolv\xE7.ini"}));
+    std::ifstream f(ligado);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "[ZOLV]\nCAMINHO=antigo\n");
+    std::filesystem::remove_all(raiz);  // a name Qt cannot carry is not Qt's to remove
 }
 
 }  // namespace
