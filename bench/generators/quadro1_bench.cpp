@@ -1,5 +1,6 @@
-// The generation of tables 1 to 4, and the print runs of the composite tables, on sample year databases of about 20 thousand, 200 thousand
-// and one million journal entries: wall time, and the share of it spent inside the statements (the
+// The generation of tables 1 to 4, the journal check that every print makes first, and the print
+// runs of the composite tables, on sample year databases of about 20 thousand, 200 thousand and
+// one million journal entries: wall time, and the share of it spent inside the statements (the
 // provider's fill: the server's work and the transfer of the rows) against our own code.
 //
 // The databases are made once with make-sample-db (next to this program) and kept under
@@ -187,6 +188,24 @@ void Impressao(benchmark::State& state, const char* id)
     }
 }
 
+// The journal check that every print makes before any statement: one pass over the year's
+// entries up to 31 December, on a journal that passes it.
+void VerificacaoDoDiario(benchmark::State& state)
+{
+    const qint64 lancamentos = state.range(0);
+    try {
+        platform::setProgramFolder(amostra(lancamentos));
+        Tdm modulo;
+        dm = &modulo;
+        for (auto _ : state)
+            VerificaLancamentosDoDiario(2013, QDate(2013, 12, 31));
+        dm = nullptr;
+    } catch (const platform::AppError& e) {
+        dm = nullptr;
+        falha(state, e.message());
+    }
+}
+
 }  // namespace
 
 #define QUADRO_BENCH(nome, tabela)                                                                          \
@@ -196,6 +215,9 @@ QUADRO_BENCH(Quadro1, kQuadro1);
 QUADRO_BENCH(Quadro2, kQuadro2);
 QUADRO_BENCH(Quadro3, kQuadro3);
 QUADRO_BENCH(Quadro4, kQuadro4);
+
+BENCHMARK(VerificacaoDoDiario)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(5);
 
 #define IMPRESSAO_BENCH(nome, id)                                                                           \
     BENCHMARK_CAPTURE(Impressao, nome, id)->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond) \

@@ -34,6 +34,9 @@ const char* const kMensagemLancamentosAnteriores =
     "O Diário AUDESP contém %1 lançamento(s) de exercício anterior ao de %2 (datado(s) antes de 01/01/%2), que "
     "entrariam nos valores de todos os quadros; nenhum valor foi impresso. Retire-os do Diário deste exercício, ou "
     "corrija o exercício do cadastro da entidade (campo MEXER), e gere o quadro novamente:";
+const char* const kMensagemLancamentosSemData =
+    "O Diário AUDESP contém %1 lançamento(s) sem data (campo DATAE vazio), que não entrariam em nenhum quadro; "
+    "nenhum valor foi impresso. Corrija os lançamentos e gere o quadro novamente:";
 
 namespace {
 
@@ -43,17 +46,22 @@ const char* const kUltimoLancamento = "SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA
 
 // Entries that the statements would read wrongly, counted in one pass over what they read (the
 // dates up to `ate`): those dated before the year, since every statement bounds the dates from
-// above only, and those without a debit or a credit, which a group would sum as zero. Only when
-// there are any are the first few of each kind looked up, for the user to find them.
+// above only, and those without a debit or a credit, which a group would sum as zero; and, in the
+// same pass, those without a date, which no statement reads at all (the date index serves both
+// branches of the OR). An undated entry counts as undated only. Only when there are any are the
+// first few of each kind looked up, for the user to find them.
 const char* const kContaLancamentosIndevidos =
     "SELECT COALESCE(SUM(IIF(DATAE < ?, 1, 0)), 0) AS ANTERIORES, "
-    "COALESCE(SUM(IIF(DEBIT IS NULL OR CREDI IS NULL, 1, 0)), 0) AS SEM_VALOR "
-    "FROM CONDIA_TCE WHERE DATAE <= ? AND (DATAE < ? OR DEBIT IS NULL OR CREDI IS NULL)";
+    "COALESCE(SUM(IIF(DATAE IS NOT NULL AND (DEBIT IS NULL OR CREDI IS NULL), 1, 0)), 0) AS SEM_VALOR, "
+    "COALESCE(SUM(IIF(DATAE IS NULL, 1, 0)), 0) AS SEM_DATA "
+    "FROM CONDIA_TCE WHERE DATAE IS NULL OR (DATAE <= ? AND (DATAE < ? OR DEBIT IS NULL OR CREDI IS NULL))";
 const char* const kLancamentosAnteriores =
     "SELECT FIRST 5 DATAE, BALCO, DEBIT, CREDI FROM CONDIA_TCE WHERE DATAE < ? ORDER BY DATAE, ID";
 const char* const kLancamentosSemValor =
     "SELECT FIRST 5 DATAE, BALCO, DEBIT, CREDI FROM CONDIA_TCE "
     "WHERE DATAE <= ? AND (DEBIT IS NULL OR CREDI IS NULL) ORDER BY DATAE, ID";
+const char* const kLancamentosSemData =
+    "SELECT FIRST 5 DATAE, BALCO, DEBIT, CREDI FROM CONDIA_TCE WHERE DATAE IS NULL ORDER BY ID";
 
 const char* const kCodigoReceitaNumerico =
     "CAST(SUBSTRING(RECTAB.CODRE FROM 1 FOR 4)||  SUBSTRING(RECTAB.CODRE FROM 6 FOR 2)||  "
@@ -144,12 +152,12 @@ namespace {
 
 // The first entries that `sql` selects, one line each (date, account, amounts), and how many more
 // of the `quantos` there are.
-QStringList exemplosDoDiario(const char* sql, const QDate& data, qint64 quantos)
+QStringList exemplosDoDiario(const char* sql, const std::vector<fbdriver::Value>& parametros, qint64 quantos)
 {
     TQuery& q = dm->qrAtualiza;
     q.close();
     q.setSql(QString::fromUtf8(sql));
-    q.open({data});
+    q.open(parametros);
     ds::Dataset& linhas = q.data();
     const auto valor = [](const ds::Field& f, const char* nome) {
         return QString::fromUtf8(nome) + QLatin1Char(' ')
@@ -158,8 +166,9 @@ QStringList exemplosDoDiario(const char* sql, const QDate& data, qint64 quantos)
     QStringList exemplos;
     for (linhas.first(); !linhas.eof(); linhas.next()) {
         const ds::Field& conta = linhas.fieldByName(QStringLiteral("BALCO"));
+        const QDate data = dataDoCampo(linhas.fieldByName(QStringLiteral("DATAE")));
         exemplos << QStringLiteral("%1, conta %2: %3, %4")
-                        .arg(platform::formatDate(dataDoCampo(linhas.fieldByName(QStringLiteral("DATAE")))),
+                        .arg(data.isValid() ? platform::formatDate(data) : QStringLiteral("(sem data)"),
                              conta.isNull() ? QStringLiteral("(vazia)") : conta.asString().trimmed(),
                              valor(linhas.fieldByName(QStringLiteral("DEBIT")), "débito"),
                              valor(linhas.fieldByName(QStringLiteral("CREDI")), "crédito"));
@@ -181,17 +190,21 @@ void VerificaLancamentosDoDiario(int ano, const QDate& ate)
     q.open({inicio, ate, inicio});
     const qint64 anteriores = q.fieldByName(QStringLiteral("ANTERIORES")).asLargeInt();
     const qint64 semValor = q.fieldByName(QStringLiteral("SEM_VALOR")).asLargeInt();
+    const qint64 semData = q.fieldByName(QStringLiteral("SEM_DATA")).asLargeInt();
     q.close();
-    if (anteriores == 0 && semValor == 0)
+    if (anteriores == 0 && semValor == 0 && semData == 0)
         return;
 
     QStringList partes;
     if (anteriores > 0)
         partes << QString::fromUtf8(kMensagemLancamentosAnteriores).arg(anteriores).arg(ano) + QLatin1Char('\r')
-                      + exemplosDoDiario(kLancamentosAnteriores, inicio, anteriores).join(QLatin1Char('\r'));
+                      + exemplosDoDiario(kLancamentosAnteriores, {inicio}, anteriores).join(QLatin1Char('\r'));
     if (semValor > 0)
         partes << QString::fromUtf8(kMensagemLancamentosSemValor).arg(semValor).arg(platform::formatDate(ate))
-                      + QLatin1Char('\r') + exemplosDoDiario(kLancamentosSemValor, ate, semValor).join(QLatin1Char('\r'));
+                      + QLatin1Char('\r') + exemplosDoDiario(kLancamentosSemValor, {ate}, semValor).join(QLatin1Char('\r'));
+    if (semData > 0)
+        partes << QString::fromUtf8(kMensagemLancamentosSemData).arg(semData) + QLatin1Char('\r')
+                      + exemplosDoDiario(kLancamentosSemData, {}, semData).join(QLatin1Char('\r'));
     throw platform::AppError(partes.join(QStringLiteral("\r\r")));
 }
 

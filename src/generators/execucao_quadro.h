@@ -96,8 +96,8 @@ QString VerificaDiario(const QDate& dataFinal, int ano);
 
 // Raises an error naming them when the journal holds entries that the statements, reading up to
 // `ate`, would take wrongly: entries dated before the year `ano` (every statement bounds the dates
-// from above only, so they would enter every figure), and entries without a debit or a credit (a
-// group would read as zero).
+// from above only, so they would enter every figure), entries without a debit or a credit (a
+// group would read as zero), and entries without a date (no statement would read them).
 void VerificaLancamentosDoDiario(int ano, const QDate& ate);
 
 // Refreshes RECTAB.CODRENUMERO, the digits of CODRE on which tables 1 and 2 join.
@@ -118,3 +118,4 @@ extern const char* const kMensagemForaDoExercicio;          // %1, %2 the dates;
 extern const char* const kMensagemInicioAposFim;            // %1, %2 the dates
 extern const char* const kMensagemLancamentosSemValor;      // %1 how many; %2 the last day read
 extern const char* const kMensagemLancamentosAnteriores;    // %1 how many; %2 the year
+extern const char* const kMensagemLancamentosSemData;       // %1 how many

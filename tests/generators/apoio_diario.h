@@ -53,6 +53,19 @@ inline void AceitaValorNulo(TempYearDb& db)
     }
 }
 
+// Lets the journal hold entries without a date, as the suite's own databases may.
+inline void AceitaDataNula(TempYearDb& db)
+{
+    db.exec("ALTER TABLE CONDIA_TCE ALTER COLUMN DATAE DROP NOT NULL");
+}
+
+// One journal entry without a date (AceitaDataNula first): written dated, then its date taken away.
+inline void LancaSemData(TempYearDb& db, const JournalRow& row)
+{
+    db.journal(row);
+    db.exec("UPDATE CONDIA_TCE SET DATAE = NULL WHERE ID = (SELECT MAX(ID) FROM CONDIA_TCE)");
+}
+
 // A small journal for table 1 whose figures are worked out by hand in the tests: every detail
 // line, the excluded codes and accounts, a code with only a collection, a revenue without a
 // name in the register, and an entry after 31/03/2013.

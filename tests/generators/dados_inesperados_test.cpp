@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <ostream>
+#include <variant>
 
 #include "apoio_diario.h"
+#include "cada_quadro.h"
 #include "generators/execucao_quadro.h"
 #include "platform/app_error.h"
 
@@ -227,11 +229,19 @@ const QString kCabecalhoAnteriores = QStringLiteral(
     "entrariam nos valores de todos os quadros; nenhum valor foi impresso. Retire-os do Diário deste exercício, ou "
     "corrija o exercício do cadastro da entidade (campo MEXER), e gere o quadro novamente:\r");
 
+const QString kCabecalhoSemData = QStringLiteral(
+    "O Diário AUDESP contém %1 lançamento(s) sem data (campo DATAE vazio), que não entrariam em nenhum quadro; "
+    "nenhum valor foi impresso. Corrija os lançamentos e gere o quadro novamente:\r");
+
+// A forecast of IPTU (table 1, line 4) that the journal keeps without a date.
+const JournalRow kPrevisaoSemData{.balco = "521110101", .codre = "11120200", .debit = 141700.00};
+
 // The print run looks in the journal itself for entries that its statements would read wrongly,
 // up to the end date or to 31 January when the end comes before it (what its statements read):
 // entries without an amount, and entries dated before the year, which every statement would sum
-// since they bound the dates from above only. It stops before any statement sums them; the
-// message counts them and names the first ones.
+// since they bound the dates from above only; and entries without a date, which no statement
+// reads at all. It stops before any statement sums them; the message counts them and names the
+// first ones.
 TEST(LancamentosIndevidos, StopThePrintBeforeAnyFigure)
 {
     const struct {
@@ -357,6 +367,59 @@ TEST(LancamentosIndevidos, StopThePrintBeforeAnyFigure)
              ASSERT_TRUE(cds.locate("ORDEM", {1}));
              EXPECT_DOUBLE_EQ(cds.fieldByName("VALOR").asFloat(), 1100000.00);
          }},
+        // An undated forecast would silently leave table 1's IPTU line, whatever the period.
+        {"table 1, an undated forecast", "1",
+         [](BaseDiario& b) {
+             DiarioQuadro1(b);
+             AceitaDataNula(b.db());
+             LancaSemData(b.db(), kPrevisaoSemData);
+         },
+         kCabecalhoSemData.arg(1) + "(sem data), conta 521110101: débito 141.700,00, crédito 0,00",
+         {"mostra", "libera"},
+         QDate(2013, 1, 15)},
+        // Five are named in the order they were booked, the rest counted; one without an amount
+        // is read by no statement either, so it counts as undated only.
+        {"table 3, many undated entries", "3",
+         [](BaseDiario& b) {
+             AceitaValorNulo(b.db());
+             AceitaDataNula(b.db());
+             for (int n = 1; n <= 7; ++n)
+                 b.db().exec(QStringLiteral("INSERT INTO CONDIA_TCE (DATAE, MES, IE, BALCO, DEBIT, CREDI) VALUES "
+                                            "(NULL, 1, 4, %1, %2, 0)")
+                                 .arg(n == 2 ? "NULL" : "'62213040" + QString::number(8 - n) + "'")
+                                 .arg(n == 3 ? QStringLiteral("NULL") : QString::number(n * 10)));
+         },
+         kCabecalhoSemData.arg(7) + "(sem data), conta 622130407: débito 10,00, crédito 0,00\r"
+                                    "(sem data), conta (vazia): débito 20,00, crédito 0,00\r"
+                                    "(sem data), conta 622130405: débito vazio, crédito 0,00\r"
+                                    "(sem data), conta 622130404: débito 40,00, crédito 0,00\r"
+                                    "(sem data), conta 622130403: débito 50,00, crédito 0,00\r"
+                                    "... e mais 2.",
+         {}},
+        // The three kinds: a paragraph each.
+        {"table 3, all three kinds", "3",
+         [](BaseDiario& b) {
+             Despesa(b.db(), true);
+             AceitaDataNula(b.db());
+             b.db().journal({.datae = QDate(2012, 12, 31), .balco = "622130400", .debit = 0, .credi = 10.00});
+             LancaSemData(b.db(), {.balco = "622130100", .credi = 5.00});
+         },
+         kCabecalhoAnteriores.arg(1) + "31/12/2012, conta 622130400: débito 0,00, crédito 10,00\r\r"
+             + kCabecalho.arg(3) + "15/01/2013, conta 622130100: débito vazio, crédito 60.000,00\r"
+                                   "15/01/2013, conta 622130300: débito vazio, crédito 60.000,00\r"
+                                   "15/01/2013, conta 622130400: débito vazio, crédito 60.000,00\r\r"
+             + kCabecalhoSemData.arg(1) + "(sem data), conta 622130100: débito 0,00, crédito 5,00",
+         {}},
+        // A journal that may hold undated entries but holds none prints.
+        {"table 3, dates allowed empty but all present", "3",
+         [](BaseDiario& b) {
+             AceitaDataNula(b.db());
+             Despesa(b.db(), false);
+         },
+         {},
+         {"mostra", "libera"},
+         QDate(2013, 1, 31),
+         ConfereDespesa},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -386,6 +449,44 @@ TEST(LancamentosIndevidos, StopThePrintBeforeAnyFigure)
         }
         EXPECT_EQ(registro.eventos, c.eventos);
     }
+}
+
+// Every table's print stops at an undated entry, before anything is written: not table 1's
+// refresh of the revenue codes, not the period parameters, no dataset row. Dated, the same entry
+// is read: table 1's IPTU forecast takes its 141.700,00.
+TEST(LancamentosSemData, RefuseEveryTableBeforeAnythingIsWritten)
+{
+    BaseDiario base;
+    DiarioQuadro1(base);
+    AceitaDataNula(base.db());
+    LancaSemData(base.db(), kPrevisaoSemData);
+    base.conecta();
+    const PeriodoImpressao periodo{QDate(2013, 1, 1), QDate(2013, 3, 31), 1};
+    const QString mensagem =
+        kCabecalhoSemData.arg(1) + "(sem data), conta 521110101: débito 141.700,00, crédito 0,00";
+    CadaQuadroSemEscrita(base, [&](const QuadroRegistrado& quadro, DatasetsDoQuadro& datasets) {
+        Registro registro;
+        try {
+            ExecutaImpressao(quadro, datasets.ponteiros, periodo, registro);
+            ADD_FAILURE() << "the run went through";
+        } catch (const platform::AppError& e) {
+            EXPECT_EQ(e.message(), mensagem);
+        }
+        const QStringList eventos = quadro.aguardeAntesDaVerificacao ? QStringList{"mostra", "libera"} : QStringList();
+        EXPECT_EQ(registro.eventos, eventos);
+    });
+
+    base.db().exec("UPDATE CONDIA_TCE SET DATAE = '2013-01-15' WHERE DATAE IS NULL");
+    const QuadroRegistrado& quadro1 = *ProcuraQuadro("1");
+    PreparaExibicao(quadro1);
+    DatasetsDoQuadro datasets = CriaDatasets(quadro1);
+    Registro registro;
+    ASSERT_EQ(ExecutaImpressao(quadro1, datasets.ponteiros, periodo, registro), ResultadoImpressao::Gerado);
+    ds::Dataset& cds = *datasets.ponteiros[0];
+    ASSERT_TRUE(cds.locate("QUADRO;SEQ", {1, 4}));
+    EXPECT_DOUBLE_EQ(cds.fieldByName("PREV_INICIAL").asFloat(), 1000.00 + 141700.00);
+    EXPECT_EQ(std::get<QString>(base.db().scalar("SELECT CODRENUMERO FROM RECTAB WHERE CODRE = '1112.02.00.00'")),
+              "1112020000");
 }
 
 }  // namespace

@@ -415,3 +415,33 @@ TEST(DumpTableExercicioAnterior, EntriesBeforeTheYearStopThePrint)
                   QStringLiteral("x"));
     }
 }
+
+// An undated forecast, which no statement reads: table 1 would print its IPTU line without it,
+// and table 9 its summary. The print stops with status 1 before anything is written, table 1's
+// refresh of the revenue codes included, and prints nothing.
+TEST(DumpTableSemData, AnEntryWithoutADateStopsThePrint)
+{
+    for (const char* quadro : {"1", "9"}) {
+        SCOPED_TRACE(quadro);
+        BaseDiario base;
+        DiarioQuadro1(base);
+        AceitaDataNula(base.db());
+        LancaSemData(base.db(), {.balco = "521110101", .codre = "11120200", .debit = 141700.00});
+        base.db().exec("UPDATE RECTAB SET CODRENUMERO = 'x' WHERE CODRE = '1112.02.00.00'");
+        base.db().closeAdmin();
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath("q.pdf");
+
+        const Saida s = dump({"--ini", base.db().iniPath(), "--table", quadro, "--end", "31/03/2013", "--pdf", pdf});
+        EXPECT_EQ(s.status, 1);
+        EXPECT_TRUE(s.err.contains("O Diário AUDESP contém 1 lançamento(s) sem data (campo DATAE vazio), que não "
+                                   "entrariam em nenhum quadro; nenhum valor foi impresso. Corrija os lançamentos e "
+                                   "gere o quadro novamente:\n(sem data), conta 521110101: débito 141.700,00, "
+                                   "crédito 0,00\n"))
+            << s.err.toStdString();
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_EQ(std::get<QString>(base.db().scalar("SELECT CODRENUMERO FROM RECTAB WHERE CODRE = '1112.02.00.00'")),
+                  QStringLiteral("x"));
+    }
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apoio_diario.h"
+#include "cada_quadro.h"
 #include "linhas_dataset.h"
 #include "generators/ensino_q1.h"
 #include "generators/execucao_quadro.h"
@@ -255,25 +256,13 @@ TEST_F(ImpressaoQuadro1, AYearThatIsNotAYearRefusesEveryTableBeforeAnything)
         SCOPED_TRACE(c.mexer ? c.mexer : "Null");
         base.db().exec("UPDATE CADCLI SET MEXER = ?", {c.mexer ? fbdriver::Value(QString::fromUtf8(c.mexer))
                                                                : fbdriver::Value()});
-        for (const QString& id : QuadrosRegistrados()) {
-            SCOPED_TRACE(id.toStdString());
-            const QuadroRegistrado& q = *ProcuraQuadro(id);
-            PreparaExibicao(q);
-            base.db().exec("UPDATE RECTAB SET CODRENUMERO = 'x' WHERE CODRE = '1112.02.00.00'");
-            ParametrosPeriodo anterior = q.parametros();
-            anterior.DataFinalSQL = "anterior";
-            q.defineParametros(anterior);
-            DatasetsDoQuadro d = CriaDatasets(q);
+        CadaQuadroSemEscrita(base, [&](const QuadroRegistrado& q, DatasetsDoQuadro& d) {
             registro = {};
             EXPECT_EQ(ExecutaImpressao(q, d.ponteiros, {QDate(2013, 1, 1), QDate(2013, 3, 31), 1}, registro),
                       ResultadoImpressao::PeriodoRecusado);
             EXPECT_EQ(registro.eventos, QStringList{mensagem.arg(c.visto)});
             EXPECT_EQ(registro.datas, std::vector<DataRecusada>{DataRecusada::Nenhuma});
-            EXPECT_EQ(q.parametros().DataFinalSQL, "anterior");
-            EXPECT_EQ(codrenumero("1112.02.00.00"), "x");
-            for (ds::Dataset* cds : d.ponteiros)
-                EXPECT_EQ(cds->recordCount(), 0) << cds->name().toStdString();
-        }
+        });
     }
 
     // The same journal under a year of four digits prints.
