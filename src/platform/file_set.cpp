@@ -122,21 +122,21 @@ bool readOnly(const fs::path& path, fs::perms perms)
 #endif
 }
 
-// Who may open the new file (open as `fd`): the older file's owner and group where this user
-// may give them (the superuser both, a member of its group the group), then its mode; a group
-// that cannot be kept gets no more than the older file gave everyone.
-void takeOwnerAndMode(int fd, const fs::path& older)
+// Who may open the new `file`: the older file's owner and group where this user may give them
+// (the superuser both, a member of its group the group), then its mode; a group that cannot be
+// kept gets no more than the older file gave everyone.
+void takeOwnerAndMode(QFile& file, const fs::path& older)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(fd);
     std::error_code ec;
     const fs::file_status st = fs::status(older, ec);
     if (fs::exists(st))
-        fs::permissions(older, st.permissions(), ec);
+        fs::permissions(nativePath(file.fileName()), st.permissions(), ec);
 #else
     struct stat was;
     if (::stat(older.c_str(), &was) != 0)
         return;
+    const int fd = file.handle();
     mode_t mode = was.st_mode & 0777;
     if (::fchown(fd, was.st_uid, was.st_gid) != 0 && ::fchown(fd, uid_t(-1), was.st_gid) != 0) {
         struct stat now;
@@ -178,13 +178,29 @@ fs::path keep(const fs::path& path, QString& why)
         copied = to.write(chunk) == chunk.size();
     copied = copied && from.error() == QFileDevice::NoError && to.flush();
     if (copied) {
-        takeOwnerAndMode(to.handle(), path);
+        takeOwnerAndMode(to, path);
         return name;
     }
     why = to.error() != QFileDevice::NoError ? to.errorString() : from.errorString();
     if (to.isOpen())
         to.remove();
     return {};
+}
+
+// A new file under a hidden name beside `real`, left open as `file` when one is asked for.
+fs::path unusedFileBeside(const QString& target, const fs::path& real, std::unique_ptr<QFile>* file)
+{
+    for (;;) {
+        const fs::path name = unusedNameBeside(real);
+        auto f = std::make_unique<QFile>(fromNative(name));
+        if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (file)
+                *file = std::move(f);
+            return name;
+        }
+        if (!f->exists())
+            throw cannotWrite(target, f->errorString());
+    }
 }
 
 // Two names of one set that end at one file would write one page over another.
@@ -339,7 +355,7 @@ void takeWhoMayOpen(const QString& file, const QString& older)
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite))
         throw cannotWrite(file, f.errorString());
-    takeOwnerAndMode(f.handle(), nativePath(older));
+    takeOwnerAndMode(f, nativePath(older));
 }
 
 FileSet::~FileSet()
@@ -348,21 +364,6 @@ FileSet::~FileSet()
         removeFile(e.temporary);
     for (const fs::path& s : scratch_)
         removeFile(s);
-}
-
-fs::path FileSet::unusedFileBeside(const QString& target, const fs::path& real, std::unique_ptr<QFile>* file)
-{
-    for (;;) {
-        const fs::path name = unusedNameBeside(real);
-        auto f = std::make_unique<QFile>(fromNative(name));
-        if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (file)
-                *file = std::move(f);
-            return name;
-        }
-        if (!f->exists())
-            throw cannotWrite(target, f->errorString());
-    }
 }
 
 std::unique_ptr<QFile> FileSet::create(const QString& target)
@@ -396,7 +397,7 @@ void FileSet::write(const QString& target, const QByteArray& data)
         if (n <= 0)
             throw cannotWrite(target, f->errorString());
     }
-    takeOwnerAndMode(f->handle(), entries_.back().real);
+    takeOwnerAndMode(*f, entries_.back().real);
     if (!syncToDisk(*f))
         throw cannotWrite(target, systemReason(errno));
     f->close();
@@ -423,7 +424,7 @@ void FileSet::written(const QString& target)
     QFile f(fromNative(e.temporary));
     if (!f.open(QIODevice::ReadWrite))
         throw cannotWrite(target, f.errorString());
-    takeOwnerAndMode(f.handle(), e.real);
+    takeOwnerAndMode(f, e.real);
     if (!syncToDisk(f))
         throw cannotWrite(target, systemReason(errno));
 }

@@ -64,8 +64,6 @@ private:
         std::filesystem::path temporary;
     };
     std::unique_ptr<QFile> create(const QString& target);
-    static std::filesystem::path unusedFileBeside(const QString& target, const std::filesystem::path& real,
-                                                  std::unique_ptr<QFile>* file);
     const Entry& entryOf(const QString& target) const;
     std::vector<Entry> entries_;
     std::vector<std::filesystem::path> scratch_;
