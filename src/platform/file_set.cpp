@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <tuple>
 
 #include "platform/files.h"
@@ -16,7 +17,9 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +33,9 @@ namespace {
 
 // The kernel's own bound on a chain of links.
 constexpr int kMaxLinks = 40;
+
+// What a file that stands in another's place is made with, until it takes who may open that one.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString systemReason(int error)
 {
@@ -122,28 +128,86 @@ bool readOnly(const fs::path& path, fs::perms perms)
 #endif
 }
 
-// Who may open the new `file`: the older file's owner and group where this user may give them
-// (the superuser both, a member of its group the group), then its mode; a group that cannot be
-// kept gets no more than the older file gave everyone.
-void takeOwnerAndMode(QFile& file, const fs::path& older)
+#ifndef Q_OS_WIN
+// An access list, freed with its scope.
+class Acl {
+public:
+    explicit Acl(acl_t acl) : acl_(acl) {}
+    ~Acl()
+    {
+        if (acl_)
+            ::acl_free(acl_);
+    }
+    Acl(const Acl&) = delete;
+    Acl& operator=(const Acl&) = delete;
+    acl_t get() const { return acl_; }
+
+private:
+    acl_t acl_;
+};
+
+// The owning group's entry of `acl` cut to what it gives everyone.
+bool narrowGroupToOthers(acl_t acl)
+{
+    acl_permset_t group = nullptr, others = nullptr;
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0)
+            return false;
+        if (tag == ACL_GROUP_OBJ && ::acl_get_permset(entry, &group) != 0)
+            return false;
+        if (tag == ACL_OTHER && ::acl_get_permset(entry, &others) != 0)
+            return false;
+    }
+    if (!group || !others)
+        return false;
+    for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
+        if (::acl_get_perm(others, perm) != 1 && ::acl_delete_perm(group, perm) != 0)
+            return false;
+    }
+    return true;
+}
+#endif
+
+// Gives the open `file`, made to stand in the older file's place, who may open that file: its
+// owner and group where this user may give them (the superuser both, a member of its group the
+// group), then its access list with its mode; a group that cannot be kept gets no more than the
+// older file gave everyone. Empty when done, else why not: the new file is then not to be put in
+// place, since it could be open to more than the older one was.
+QString takeWhoMayOpenOf(QFile& file, const fs::path& older)
 {
 #ifdef Q_OS_WIN
     std::error_code ec;
     const fs::file_status st = fs::status(older, ec);
-    if (fs::exists(st))
+    if (!ec)
         fs::permissions(nativePath(file.fileName()), st.permissions(), ec);
+    return ec ? QString::fromLocal8Bit(ec.message()) : QString();
 #else
     struct stat was;
     if (::stat(older.c_str(), &was) != 0)
-        return;
+        return systemReason(errno);
     const int fd = file.handle();
-    mode_t mode = was.st_mode & 0777;
-    if (::fchown(fd, was.st_uid, was.st_gid) != 0 && ::fchown(fd, uid_t(-1), was.st_gid) != 0) {
+    bool groupKept = ::fchown(fd, was.st_uid, was.st_gid) == 0 || ::fchown(fd, uid_t(-1), was.st_gid) == 0;
+    if (!groupKept) {
         struct stat now;
-        if (::fstat(fd, &now) != 0 || now.st_gid != was.st_gid)
-            mode &= ~(070 & ~((mode & 07) << 3));
+        groupKept = ::fstat(fd, &now) == 0 && now.st_gid == was.st_gid;
     }
-    ::fchmod(fd, mode);
+    // The mode bits of a file with an access list hold the list's mask: only the whole list
+    // gives each user and group what the older file gave them. Where the file system keeps no
+    // lists, the one read is the mode's.
+    const Acl acl(::acl_get_file(older.c_str(), ACL_TYPE_ACCESS));
+    if (!acl.get())
+        return systemReason(errno);
+    if (!groupKept && !narrowGroupToOthers(acl.get()))
+        return QStringLiteral("a lista de acesso do arquivo anterior não pôde ser lida");
+    if (::acl_set_fd(fd, acl.get()) == 0)
+        return {};
+    const int error = errno;
+    mode_t mode = 0;
+    if ((error != ENOTSUP && error != EOPNOTSUPP) || ::acl_equiv_mode(acl.get(), &mode) != 0)
+        return systemReason(error);
+    return ::fchmod(fd, mode) == 0 ? QString() : systemReason(errno);
 #endif
 }
 
@@ -173,29 +237,30 @@ fs::path keep(const fs::path& path, QString& why)
     if (!ec)
         return name;
     QFile from(fromNative(path)), to(fromNative(name));
-    bool copied = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    bool copied = from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly) &&
+                  (why = takeWhoMayOpenOf(to, path)).isEmpty();
     for (QByteArray chunk; copied && !(chunk = from.read(1 << 20)).isEmpty();)
         copied = to.write(chunk) == chunk.size();
     copied = copied && from.error() == QFileDevice::NoError && to.flush();
-    if (copied) {
-        takeOwnerAndMode(to, path);
+    if (copied)
         return name;
-    }
-    why = to.error() != QFileDevice::NoError ? to.errorString() : from.errorString();
+    if (why.isEmpty())
+        why = to.error() != QFileDevice::NoError ? to.errorString() : from.errorString();
     if (to.isOpen())
         to.remove();
     return {};
 }
 
-// A new file under a hidden name beside `real`, left open as `file` when one is asked for.
-fs::path unusedFileBeside(const QString& target, const fs::path& real, std::unique_ptr<QFile>* file)
+// A new file under a hidden name beside `real`, left open as `file`: readable by its owner only,
+// or, where it replaces no file, as any new file there.
+fs::path unusedFileBeside(const QString& target, const fs::path& real, bool ownerOnly, std::unique_ptr<QFile>& file)
 {
     for (;;) {
         const fs::path name = unusedNameBeside(real);
         auto f = std::make_unique<QFile>(fromNative(name));
-        if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (file)
-                *file = std::move(f);
+        constexpr QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+        if (ownerOnly ? f->open(mode, kOwnerOnly) : f->open(mode)) {
+            file = std::move(f);
             return name;
         }
         if (!f->exists())
@@ -215,11 +280,67 @@ AppError sameFileAs(const QString& target, const QString& other)
     return cannotWrite(target, QStringLiteral("leva ao mesmo arquivo que \"%1\", da mesma gravação").arg(other));
 }
 
+// A link that another user made in a sticky folder that everyone may write (/tmp, a shared drop
+// folder), anywhere on the way to `path`, is not followed unless it is the folder owner's: the
+// system's own rule (fs.protected_symlinks), kept whatever the machine's setting, since this writer
+// reads links itself and renames over their ends.
+void refusePlantedLinks(const QString& target, const fs::path& path)
+{
+#ifndef Q_OS_WIN
+    std::vector<fs::path> ahead;  // the parts still to walk, the next one last
+    auto push = [&ahead](const fs::path& parts) {
+        const auto at = ahead.size();
+        ahead.insert(ahead.end(), parts.begin(), parts.end());
+        std::reverse(ahead.begin() + qsizetype(at), ahead.end());
+    };
+    std::error_code ec;
+    const fs::path whole = path.is_absolute() ? path : fs::current_path(ec) / path;
+    fs::path at = whole.root_path();
+    push(whole.relative_path());
+    for (int links = 0; !ahead.empty();) {
+        const fs::path part = ahead.back();
+        ahead.pop_back();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            at = at.parent_path();
+            continue;
+        }
+        const fs::path next = at / part;
+        struct stat link, folder;
+        // What is not there, or cannot be seen, the writing itself tells.
+        if (::lstat(next.c_str(), &link) != 0)
+            return;
+        if (!S_ISLNK(link.st_mode)) {
+            at = next;
+            continue;
+        }
+        if (::stat(at.c_str(), &folder) != 0)
+            return;
+        constexpr mode_t shared = S_ISVTX | S_IWOTH;
+        if ((folder.st_mode & shared) == shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+            throw cannotWrite(target, QStringLiteral("o link \"%1\" é de outro usuário, numa pasta em que todos "
+                                                     "podem gravar, e não é seguido")
+                                          .arg(QDir::toNativeSeparators(fromNative(next))));
+        const fs::path to = fs::read_symlink(next, ec);
+        if (ec || ++links > kMaxLinks)  // the chain's own reading tells why
+            return;
+        if (to.is_absolute())
+            at = to.root_path();
+        push(to.relative_path());
+    }
+#else
+    Q_UNUSED(target);
+    Q_UNUSED(path);
+#endif
+}
+
 // The file that writing `path` replaces, checked (see fileToReplace).
 fs::path resolved(const QString& path)
 {
     if (!carried(path))
         throw cannotWrite(path, QStringLiteral("o nome não é texto válido na codificação do sistema"));
+    refusePlantedLinks(path, nativePath(path));
     fs::path end = nativePath(path);
     bool linked = false;
     for (int links = 0;; ++links) {
@@ -259,19 +380,14 @@ fs::path resolved(const QString& path)
 }
 
 // An advisory lock on each folder of a set while the set is put in place: two writers to one
-// target take turns, each leaving a whole set. A file system without locks is written without;
-// a folder that cannot be opened to lock is a failure, not a set written unlocked.
+// target take turns, each leaving a whole set. The folders are opened first: one that cannot be
+// opened (a drop folder that lets its users write but not read) refuses the set rather than have
+// it written unlocked. A file system without locks is written without.
 class FolderLock {
 public:
     explicit FolderLock(const std::vector<std::pair<QString, fs::path>>& folders)
     {
 #ifndef Q_OS_WIN
-        struct Open {
-            int fd;
-            dev_t dev;
-            ino_t ino;
-        };
-        std::vector<Open> open;
         for (const auto& [target, folder] : folders) {
             const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             struct stat st;
@@ -279,41 +395,49 @@ public:
                 const int error = errno;
                 if (fd >= 0)
                     ::close(fd);
-                for (const Open& o : open)
-                    ::close(o.fd);
-                throw cannotWrite(target, QStringLiteral("a pasta \"%1\" não pôde ser reservada: %2")
+                throw cannotWrite(target, QStringLiteral("a pasta \"%1\" não pôde ser reservada para as páginas serem "
+                                                         "postas no lugar juntas: %2")
                                               .arg(shownFolder(folder), systemReason(error)));
             }
-            open.push_back({fd, st.st_dev, st.st_ino});
+            open_.push_back({fd, st.st_dev, st.st_ino});
         }
         // One folder under two names is locked once, and in one order by every writer.
-        std::sort(open.begin(), open.end(),
+        std::sort(open_.begin(), open_.end(),
                   [](const Open& a, const Open& b) { return std::tie(a.dev, a.ino) < std::tie(b.dev, b.ino); });
-        for (size_t i = 0; i < open.size(); ++i) {
-            if (i > 0 && open[i].dev == open[i - 1].dev && open[i].ino == open[i - 1].ino) {
-                ::close(open[i].fd);
-                continue;
-            }
-            while (::flock(open[i].fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-            fds_.push_back(open[i].fd);
-        }
 #else
         Q_UNUSED(folders);
+#endif
+    }
+    void lock()
+    {
+#ifndef Q_OS_WIN
+        for (size_t i = 0; i < open_.size(); ++i) {
+            if (i > 0 && open_[i].dev == open_[i - 1].dev && open_[i].ino == open_[i - 1].ino)
+                continue;
+            while (::flock(open_[i].fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
 #endif
     }
     ~FolderLock()
     {
 #ifndef Q_OS_WIN
-        for (int fd : fds_)
-            ::close(fd);
+        for (const Open& o : open_)
+            ::close(o.fd);
 #endif
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    std::vector<int> fds_;
+#ifndef Q_OS_WIN
+    struct Open {
+        int fd;
+        dev_t dev;
+        ino_t ino;
+    };
+    std::vector<Open> open_;
+#endif
 };
 
 }  // namespace
@@ -337,6 +461,7 @@ QString fileToReplace(const QString& path)
 QStringList filesToReplace(const QStringList& paths)
 {
     std::vector<fs::path> reals;
+    std::vector<std::pair<QString, fs::path>> folders;
     QStringList files;
     for (const QString& path : paths) {
         const fs::path real = resolved(path);
@@ -345,17 +470,24 @@ QStringList filesToReplace(const QStringList& paths)
                 throw sameFileAs(path, paths[qsizetype(i)]);
         }
         reals.push_back(real);
+        folders.emplace_back(path, folderOf(real));
         files << fromNative(real);
     }
+    if (paths.size() > 1)
+        const FolderLock opened(folders);  // a set whose folders cannot be locked is refused now
     return files;
 }
 
 void takeWhoMayOpen(const QString& file, const QString& older)
 {
+    std::error_code ec;
+    if (!fs::exists(nativePath(older), ec))
+        return;
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite))
         throw cannotWrite(file, f.errorString());
-    takeOwnerAndMode(f, nativePath(older));
+    if (const QString why = takeWhoMayOpenOf(f, nativePath(older)); !why.isEmpty())
+        throw cannotWrite(file, why);
 }
 
 FileSet::~FileSet()
@@ -373,9 +505,16 @@ std::unique_ptr<QFile> FileSet::create(const QString& target)
         if (sameFile(e.real, real))
             throw sameFileAs(target, e.target);
     }
+    // Where it replaces a file, nobody may open the new one who could not open that, from before
+    // its first byte.
+    std::error_code ec;
+    const bool replaces = fs::is_regular_file(real, ec);
     std::unique_ptr<QFile> f;
-    const fs::path temporary = unusedFileBeside(target, real, &f);
-    entries_.push_back({target, real, temporary});
+    entries_.push_back({target, real, unusedFileBeside(target, real, replaces, f), replaces});
+    if (replaces) {
+        if (const QString why = takeWhoMayOpenOf(*f, real); !why.isEmpty())
+            throw cannotWrite(target, why);
+    }
     return f;
 }
 
@@ -397,7 +536,6 @@ void FileSet::write(const QString& target, const QByteArray& data)
         if (n <= 0)
             throw cannotWrite(target, f->errorString());
     }
-    takeOwnerAndMode(*f, entries_.back().real);
     if (!syncToDisk(*f))
         throw cannotWrite(target, systemReason(errno));
     f->close();
@@ -413,8 +551,8 @@ QString FileSet::temporaryFor(const QString& target)
 
 QString FileSet::scratchFor(const QString& target)
 {
-    const Entry& e = entryOf(target);
-    scratch_.push_back(unusedFileBeside(target, e.real, nullptr));
+    std::unique_ptr<QFile> f;
+    scratch_.push_back(unusedFileBeside(target, entryOf(target).real, true, f));
     return fromNative(scratch_.back());
 }
 
@@ -424,7 +562,11 @@ void FileSet::written(const QString& target)
     QFile f(fromNative(e.temporary));
     if (!f.open(QIODevice::ReadWrite))
         throw cannotWrite(target, f.errorString());
-    takeOwnerAndMode(f, e.real);
+    // Again, for a writer that made its file anew.
+    if (e.replaces) {
+        if (const QString why = takeWhoMayOpenOf(f, e.real); !why.isEmpty())
+            throw cannotWrite(target, why);
+    }
     if (!syncToDisk(f))
         throw cannotWrite(target, systemReason(errno));
 }
@@ -441,10 +583,15 @@ QStringList FileSet::commit()
         targets << e.target;
         folders.emplace_back(e.target, folderOf(e.real));
     }
-    const FolderLock lock(folders);
+    // One file replaces the older one in one rename and needs no lock: a drop folder, which lets
+    // its users write but not read, takes it.
+    std::optional<FolderLock> lock;
+    if (n > 1) {
+        lock.emplace(folders);
+        lock->lock();
+    }
     // Several files: each older one is kept under a second name while the new ones are renamed
-    // over theirs, so that a failure midway can put every one of them back. One file replaces
-    // the older one in one step.
+    // over theirs, so that a failure midway can put every one of them back.
     std::vector<fs::path> kept(n);
     size_t placed = 0;
     QString why;

@@ -22,15 +22,17 @@ AppError cannotWrite(const QString& path, const QString& reason);
 // `path` itself. Refuses, with cannotWrite's message, what must not be replaced: a name the
 // system cannot carry, a loop of links, a folder, a device or pipe, a read-only file (no write
 // permission at all, as a file manager shows it, or none for this user), a file in a folder that
-// does not let this user write, a link to a name that is no text in the system's encoding.
+// does not let this user write, a link to a name that is no text in the system's encoding, a link
+// that another user made in a sticky folder that everyone may write.
 QString fileToReplace(const QString& path);
 
 // The same for the files of one write (the pages of a set), which also refuses two of them that
-// end at one file.
+// end at one file, and a set in a folder that cannot be locked (see FileSet).
 QStringList filesToReplace(const QStringList& paths);
 
-// Gives the finished file `file`, about to replace `older`, the owner, group and mode that the
-// set's files take (see FileSet), for a file that a writer of its own has made.
+// Gives the file `file`, about to replace `older`, who may open `older`, as the set's files take
+// it (see FileSet), for a file that a writer of its own has made; nothing where `older` is not
+// there. Throws where it cannot be given.
 void takeWhoMayOpen(const QString& file, const QString& older);
 
 // The files of one write (one, or one per page of a report), each written whole beside the file it
@@ -39,6 +41,11 @@ void takeWhoMayOpen(const QString& file, const QString& older);
 // new ones is left. While a set is put in place its folder is locked, so that two writers to one
 // target take turns and each leaves a whole set; and each name holds a whole file at every moment,
 // its older one or its new one, even when the process is killed midway.
+// Who may open a file that replaces another is who could open that one, from before its first
+// byte to the end (temporaries, scratch files and kept copies alike): its owner and group where
+// this user may give them (the superuser both, a member of its group the group), its access list
+// and mode; a group that cannot be kept gets no more than the older file gave everyone, and what
+// cannot be given refuses the write. A file where none was is made as any new file there.
 class FileSet {
 public:
     FileSet() = default;
@@ -51,8 +58,8 @@ public:
     // written() then puts what it wrote on the disk.
     QString temporaryFor(const QString& target);
     void written(const QString& target);
-    // A file of its own beside `target`'s temporary for such a writer's scratch work, removed
-    // with the set's temporaries.
+    // A file of its own beside `target`'s temporary for such a writer's scratch work, readable by
+    // this user only and removed with the set's temporaries.
     QString scratchFor(const QString& target);
     // Every file in place, the older ones replaced; returns the targets in the order written.
     QStringList commit();
@@ -62,6 +69,7 @@ private:
         QString target;
         std::filesystem::path real;  // the file replaced: the end of the target's links
         std::filesystem::path temporary;
+        bool replaces;  // an older file is there
     };
     std::unique_ptr<QFile> create(const QString& target);
     const Entry& entryOf(const QString& target) const;

@@ -10,14 +10,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <functional>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <vector>
+
+#include "support/access_list.h"
+#include "support/as_user.h"
 
 namespace {
 
@@ -40,44 +41,20 @@ std::map<QString, QByteArray> contents(const QString& folder)
     return files;
 }
 
-// Runs `work` in a process of its own as user `uid` (group `gid`, also a member of `groups`):
-// 0 when it ended without an error.
-int asUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<void()>& work)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(2);
-        try {
-            work();
-            ::_exit(0);
-        } catch (...) {
-            ::_exit(1);
-        }
-    }
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool opens(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const QString& path, QIODevice::OpenMode mode)
-{
-    return asUser(uid, gid, groups, [&] {
-        if (!QFile(path).open(mode))
-            throw platform::AppError(path);
-    }) == 0;
-}
-
 }  // namespace
 
 // A replaced file keeps who may open it: the older file's owner and group where the writer may
-// give them, then its mode; a group that cannot be kept gets no more than the older file gave
-// everyone. For a report and for the settings file the whole office shares.
+// give them, then its access list and mode; a group that cannot be kept gets no more than the older
+// file gave everyone. For a report and for the settings file the whole office shares. With an
+// access list the mode's group bits are the list's mask: the owning group must not gain what the
+// list gave a named user, nor that user lose it.
 TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "switching users takes the superuser";
-    constexpr uid_t a = 4001, b = 4002, colleague = 4003, nobody = 65534;
+    constexpr uid_t a = 4001, b = 4002, colleague = 4003, named = 4004, member = 4005, nobody = 65534;
     constexpr gid_t contab = 4100, groupOfB = 4002;
+    const char* const namedRw = "u::rw-,u:4004:rw-,g::---,m::rw-,o::---";
     const struct {
         const char* name;
         uid_t writer;
@@ -86,15 +63,28 @@ TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
         uid_t owner;
         gid_t group;
         mode_t mode;
+        const char* acl;  // the older file's access list, over its mode
         uid_t newOwner;
         gid_t newGroup;
         mode_t newMode;
+        const char* newAcl;
     } cases[] = {
-        {"the superuser over another user's report", 0, {}, false, nobody, nobody, 0640, nobody, nobody, 0640},
-        {"the superuser over another user's settings", 0, {}, true, nobody, nobody, 0640, nobody, nobody, 0640},
-        {"a member of the file's group", b, {contab}, false, a, contab, 0660, b, contab, 0660},
-        {"a member of the file's group, settings", b, {contab}, true, a, contab, 0660, b, contab, 0660},
-        {"a writer outside the file's group", b, {}, false, a, contab, 0662, b, groupOfB, 0622},
+        {"the superuser over another user's report", 0, {}, false, nobody, nobody, 0640, nullptr, nobody, nobody, 0640,
+         "u::rw-,g::r--,o::---"},
+        {"the superuser over another user's settings", 0, {}, true, nobody, nobody, 0640, nullptr, nobody, nobody, 0640,
+         "u::rw-,g::r--,o::---"},
+        {"a member of the file's group", b, {contab}, false, a, contab, 0660, nullptr, b, contab, 0660,
+         "u::rw-,g::rw-,o::---"},
+        {"a member of the file's group, settings", b, {contab}, true, a, contab, 0660, nullptr, b, contab, 0660,
+         "u::rw-,g::rw-,o::---"},
+        {"a writer outside the file's group", b, {}, false, a, contab, 0662, nullptr, b, groupOfB, 0622,
+         "u::rw-,g::-w-,o::-w-"},
+        {"an access list, its owner writing", a, {contab}, false, a, contab, 0600, namedRw, a, contab, 0660, namedRw},
+        {"an access list, the superuser writing", 0, {}, false, a, contab, 0600, namedRw, a, contab, 0660, namedRw},
+        {"an access list on the settings, the superuser writing", 0, {}, true, a, contab, 0600, namedRw, a, contab,
+         0660, namedRw},
+        {"an access list, a writer outside the file's group", b, {}, false, a, contab, 0640,
+         "u::rw-,u:4002:rw-,g::r--,m::rw-,o::---", b, groupOfB, 0660, "u::rw-,u:4002:rw-,g::---,m::rw-,o::---"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +95,9 @@ TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
         writeBytes(path, "[ZOLV]\r\nano=2013\r\n");
         ASSERT_EQ(::chown(native.constData(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        if (c.acl) {
+            ASSERT_TRUE(setAcl(path, c.acl)) << std::strerror(errno);
+        }
 
         const int written = asUser(c.writer, c.writer ? groupOfB : 0, c.writerGroups, [&] {
             if (c.settings) {
@@ -121,14 +114,183 @@ TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
         EXPECT_EQ(st.st_uid, c.newOwner);
         EXPECT_EQ(st.st_gid, c.newGroup);
         EXPECT_EQ(st.st_mode & 07777, c.newMode);
-        if (c.newGroup == contab) {
-            EXPECT_TRUE(opens(a, a, {contab}, path, QIODevice::ReadWrite)) << "the file's owner, through its group";
+        EXPECT_EQ(aclOf(path), QString(c.newAcl));
+        if (c.newGroup == contab && !c.acl) {
+            EXPECT_TRUE(opens(a, a, {contab}, path, O_RDWR)) << "the file's owner, through its group";
+        }
+        if (c.acl) {
+            EXPECT_EQ(opens(named, named, {}, path, O_RDWR), QByteArray(c.acl).contains("u:4004:rw"));
+            EXPECT_FALSE(opens(member, member, {contab}, path)) << "the owning group, given nothing";
         }
         // Nobody gets more than he had: the writer's own group could not read the older file.
-        EXPECT_FALSE(opens(colleague, groupOfB, {}, path, QIODevice::ReadOnly));
+        EXPECT_FALSE(opens(colleague, groupOfB, {}, path));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QFileInfo(path).fileName()});
     }
+}
+
+// Whoever watches the folder while a file is written (a second user, as a file manager or
+// inotify would) may open the new file no sooner than he could open the older one: a temporary
+// has the older file's owner, group and access list before its first byte, and a writer's scratch
+// file is its own only. A file where none was is made as any new file in its folder (here by the
+// folder's default access list), before and after it takes its name.
+TEST(FileSet, EveryFileOfAWriteIsClosedToOthersFromItsStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "switching users takes the superuser";
+    constexpr uid_t a = 4001, named = 4004, member = 4005;
+    constexpr gid_t contab = 4100;
+    const char* const namedR = "u::rw-,u:4004:r--,g::---,m::r--,o::---";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString older = dir.filePath("R.xlsx"), fresh = dir.filePath("novo.xlsx"), plain = dir.filePath("comum");
+    writeBytes(older, "anterior");
+    ASSERT_EQ(::chown(QFile::encodeName(older).constData(), a, contab), 0);
+    ASSERT_TRUE(setAcl(older, namedR));
+    ASSERT_TRUE(setAcl(dir.path(), "u::rwx,u:4004:rwx,g::r-x,m::rwx,o::r-x", ACL_TYPE_DEFAULT));
+    writeBytes(plain, "");
+
+    platform::FileSet files;
+    const QString temporary = files.temporaryFor(older), scratch = files.scratchFor(older);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(temporary).constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_uid, a);
+    EXPECT_EQ(st.st_gid, contab);
+    EXPECT_EQ(aclOf(temporary), QString(namedR));
+    EXPECT_TRUE(opens(named, named, {}, temporary)) << "as he may read the older file";
+    EXPECT_FALSE(opens(member, member, {contab}, temporary));
+    ASSERT_EQ(::stat(QFile::encodeName(scratch).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << aclOf(scratch).toStdString();
+    EXPECT_FALSE(opens(named, named, {}, scratch));
+    EXPECT_FALSE(opens(a, a, {contab}, scratch));
+
+    const QString newTemporary = files.temporaryFor(fresh);
+    EXPECT_EQ(aclOf(newTemporary), aclOf(plain));
+    writeBytes(temporary, "nova");
+    writeBytes(newTemporary, "nova");
+    files.written(older);
+    files.written(fresh);
+    files.commit();
+    EXPECT_EQ(aclOf(older), QString(namedR));
+    EXPECT_EQ(aclOf(fresh), aclOf(plain));
+    EXPECT_TRUE(opens(named, named, {}, fresh)) << "the folder's default list names him";
+}
+
+// A link that another user made in a sticky folder that everyone may write (/tmp, a shared drop
+// folder) is not followed, as the system's fs.protected_symlinks would have it whatever this
+// machine's setting: the export is refused naming the link, and the file it leads to (one of
+// the writer's own) stays as it was. The writer's own links there, and the folder owner's, are
+// followed; so is any link in a folder that is not sticky.
+TEST(FileSet, ALinkPlantedByAnotherUserIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "switching users takes the superuser";
+    constexpr uid_t a = 4001, b = 4002, owner = 4006;
+    const struct {
+        const char* name;
+        const char* folder;  // where the link is: "sticky" (1777, owned by `owner`) or "open" (0777)
+        uid_t linkOwner;
+        uid_t writer;
+        const char* link;  // name -> "private/Orcamento.ods" (a file), or "private" (a folder link)
+        const char* target;
+        bool followed;
+    } cases[] = {
+        {"another user's link, the superuser writing", "sticky", b, 0, "Relatorio.pdf", "Relatorio.pdf", false},
+        {"another user's link, its victim writing", "sticky", b, a, "Relatorio.pdf", "Relatorio.pdf", false},
+        {"another user's link to a folder on the way", "sticky", b, a, "dl", "dl/Orcamento.ods", false},
+        {"the writer's own link", "sticky", a, a, "Relatorio.pdf", "Relatorio.pdf", true},
+        {"the folder owner's link", "sticky", owner, a, "Relatorio.pdf", "Relatorio.pdf", true},
+        {"another user's link in a folder that is not sticky", "open", b, a, "Relatorio.pdf", "Relatorio.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QString folder = dir.filePath(c.folder), privateFolder = dir.filePath("private");
+        const QString victim = privateFolder + "/Orcamento.ods";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(privateFolder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), owner, owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), QByteArray(c.folder) == "sticky" ? 01777 : 0777), 0);
+        writeBytes(victim, "planilha");
+        for (const QString& mine : {privateFolder, victim})
+            ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), a, a), 0);
+        const QString link = folder + "/" + c.link;
+        const QByteArray to = QByteArray(c.link) == "dl" ? QFile::encodeName(privateFolder) : QFile::encodeName(victim);
+        ASSERT_EQ(::symlink(to.constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkOwner, c.linkOwner), 0);
+
+        QString message;
+        const int written = asUser(
+            c.writer, c.writer, {},
+            [&] {
+                platform::FileSet files;
+                files.write(folder + "/" + c.target, "nova");
+                files.commit();
+            },
+            &message);
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+        if (c.followed) {
+            EXPECT_EQ(written, 0) << message.toStdString();
+            EXPECT_EQ(v.readAll(), QByteArray("nova"));
+        } else {
+            EXPECT_EQ(written, 1);
+            EXPECT_EQ(message, QString("Não foi possível gravar o arquivo \"%1/%2\": o link \"%3\" é de outro usuário, "
+                                       "numa pasta em que todos podem gravar, e não é seguido")
+                                   .arg(folder, c.target, link));
+            EXPECT_EQ(v.readAll(), QByteArray("planilha"));
+        }
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFile::decodeName(to));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{c.link});
+        EXPECT_EQ(QDir(privateFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"Orcamento.ods"});
+    }
+}
+
+// A drop folder lets its users write but not read (0733). One file needs no lock, since it takes
+// its name in one rename: it is written. A set of pages, whose folder must be locked while its
+// pages take their names, is refused naming the folder before anything is written.
+TEST(FileSet, ADropFolderTakesOneFileAndRefusesASetWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "switching users takes the superuser";
+    constexpr uid_t a = 4001;
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString drop = dir.filePath("entrega");
+    ASSERT_TRUE(QDir().mkdir(drop));
+    ASSERT_EQ(::chmod(QFile::encodeName(drop).constData(), 0733), 0);
+    const QString single = drop + "/R.pdf", page1 = drop + "/R.png", page2 = drop + "/R2.png";
+
+    QString message;
+    EXPECT_EQ(asUser(a, a, {},
+                     [&] {
+                         platform::FileSet files;
+                         files.write(single, "nova");
+                         files.commit();
+                     },
+                     &message),
+              0)
+        << message.toStdString();
+    const QString why = QString("a pasta \"%1\" não pôde ser reservada para as páginas serem postas no lugar juntas: %2")
+                            .arg(drop, QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(asUser(a, a, {}, [&] { platform::filesToReplace({page1, page2}); }, &message), 1);
+    EXPECT_EQ(message, "Não foi possível gravar o arquivo \"" + page1 + "\": " + why);
+    EXPECT_EQ(asUser(a, a, {},
+                     [&] {
+                         platform::FileSet files;
+                         files.write(page1, "página 1");
+                         files.write(page2, "página 2");
+                         files.commit();
+                     },
+                     &message),
+              1);
+    EXPECT_EQ(message, "Não foi possível gravar o arquivo \"" + page1 + "\": " + why);
+    EXPECT_EQ(contents(drop), (std::map<QString, QByteArray>{{"R.pdf", "nova"}}));
 }
 
 // A rename that fails midway through a set (a later page's name taken by a folder since that page

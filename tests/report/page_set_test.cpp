@@ -13,7 +13,12 @@
 #include <QThread>
 #include <map>
 
+#include <sys/stat.h>
+#include <cstring>
+
 #include "report/export.h"
+#include "support/access_list.h"
+#include "support/as_user.h"
 
 namespace {
 
@@ -56,6 +61,14 @@ Files pagesOf(const char* tag, int pages = kPages) {
     EXPECT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return contents(dir.path());
+}
+
+QByteArray nativeIn(const QString& folder, const QString& name) { return QFile::encodeName(folder + QLatin1Char('/') + name); }
+
+// Waits until `mark` exists, or `p` has ended.
+bool waitHeld(QProcess& p, const QString& mark) {
+    for (int i = 0; i < 6000 && !QFileInfo::exists(mark) && p.state() == QProcess::Running; ++i) QThread::msleep(10);
+    return QFileInfo::exists(mark);
 }
 
 void write(const QString& folder, const Files& files) {
@@ -133,9 +146,7 @@ TEST(PageSet, TwoExportsToOneTargetTakeTurns) {
         start(b, dir.path(), "B",
               {QStringLiteral("QV_HOLD_AT=%1").arg(held), QStringLiteral("QV_HOLD_MARK=") + mark,
                QStringLiteral("QV_HOLD_GO=") + go});
-        for (int i = 0; i < 6000 && !QFileInfo::exists(mark) && b.state() == QProcess::Running; ++i)
-            QThread::msleep(10);
-        ASSERT_TRUE(QFileInfo::exists(mark)) << b.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitHeld(b, mark)) << b.readAllStandardError().toStdString();
         start(a, dir.path(), "A");
         a.waitForFinished(3000);  // it waits for B's set, or, writing amid it, ends first
         QFile(go).open(QIODevice::WriteOnly);
@@ -182,4 +193,80 @@ TEST(PageSet, OlderPagesThatCannotGoBackStayUnderTheirSecondName) {
                                        .arg(dir.filePath(pageName(2)))))
         << message.toStdString();
     EXPECT_EQ(contents(dir.path()), expected);
+}
+
+// Where the system refuses to give a new file the older one's mode or access list, nothing is
+// replaced: one file and a set alike fail naming the first file and the system's reason, the
+// older files stay byte for byte and as closed as they were, and nothing else is left.
+TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
+    for (const int pages : {1, kPages}) {
+        SCOPED_TRACE(pages);
+        const Files older = pagesOf("anterior", pages);
+        QTemporaryDir dir;
+        write(dir.path(), older);
+        for (const auto& [name, bytes] : older) ASSERT_EQ(::chmod(nativeIn(dir.path(), name).constData(), 0600), 0);
+        QProcess p;
+        start(p, dir.path(), "nova", {QStringLiteral("QV_FAIL_MODE=1")}, pages);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()),
+                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2\n")
+                      .arg(dir.filePath(QStringLiteral("R.png")), QString::fromLocal8Bit(std::strerror(EIO))));
+        EXPECT_EQ(contents(dir.path()), older);
+        for (const auto& [name, bytes] : older) {
+            struct stat st;
+            ASSERT_EQ(::stat(nativeIn(dir.path(), name).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << name.toStdString();
+        }
+    }
+}
+
+// A second user who watches the folder while a set replaces pages he may not read sees nothing
+// he could not open before: neither the new pages under their hidden names nor the copies that
+// keep the older pages (on a file system without hard links), held as they all stand before the
+// first page takes its name. The colleague that the pages' access list names reads them all, as
+// he could the older pages, and the new pages keep that list.
+TEST(PageSet, AWatcherOpensNothingHeCouldNotOpenBefore) {
+    if (::geteuid() != 0) GTEST_SKIP() << "switching users takes the superuser";
+    constexpr uid_t a = 4001, named = 4004, watcher = 4005;
+    constexpr gid_t contab = 4100;
+    const QString acl = QStringLiteral("u::rw-,u:4004:r--,g::---,m::r--,o::---");
+    const Files older = pagesOf("anterior");
+    QTemporaryDir dir, marks;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    write(dir.path(), older);
+    for (const auto& [name, bytes] : older) {
+        ASSERT_EQ(::chown(nativeIn(dir.path(), name).constData(), a, contab), 0);
+        ASSERT_TRUE(setAcl(dir.filePath(name), acl.toLatin1().constData()));
+    }
+    const QString mark = marks.filePath(QStringLiteral("held")), go = marks.filePath(QStringLiteral("go"));
+    QProcess p;
+    start(p, dir.path(), "nova",
+          {QStringLiteral("QV_NO_HARD_LINKS=1"), QStringLiteral("QV_HOLD_AT=1"), QStringLiteral("QV_HOLD_MARK=") + mark,
+           QStringLiteral("QV_HOLD_GO=") + go});
+    ASSERT_TRUE(waitHeld(p, mark)) << p.readAllStandardError().toStdString();
+    QStringList hidden;
+    for (const auto& [name, bytes] : contents(dir.path()))
+        if (name.startsWith(QLatin1Char('.'))) hidden << name;
+    EXPECT_EQ(hidden.size(), 2 * kPages) << "a new page and a copy of the older one for each page";
+    for (const QString& name : hidden) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, a);
+        EXPECT_EQ(st.st_gid, contab);
+        EXPECT_EQ(aclOf(path), acl);
+        EXPECT_FALSE(opens(watcher, watcher, {contab}, path));
+        EXPECT_TRUE(opens(named, named, {}, path));
+    }
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const Files now = contents(dir.path());
+    EXPECT_EQ(now.size(), size_t(kPages));
+    for (const auto& [name, bytes] : now) {
+        EXPECT_EQ(aclOf(dir.filePath(name)), acl) << name.toStdString();
+        EXPECT_FALSE(opens(watcher, watcher, {contab}, dir.filePath(name))) << name.toStdString();
+    }
 }

@@ -7,7 +7,10 @@
 //                     until the file QV_HOLD_GO exists
 //   QV_NO_HARD_LINKS  any value: a hard link there fails with EPERM
 //   QV_FAIL_FROM      k: every rename from step k on fails with EIO, as on a failing disk
-// No system header that declares rename() or link() is included: these are their definitions.
+//   QV_FAIL_MODE      any value: giving a file a mode or an access list (fchmod, fsetxattr) fails
+//                     with EIO
+// No system header that declares rename(), link() or fsetxattr() is included: these are their
+// definitions (fchmod's declaration, in <sys/stat.h>, is the one defined here).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -87,4 +90,24 @@ extern "C" int link(const char* from, const char* to)
         step();
     }
     return real(from, to);
+}
+
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    static const auto real = next<int (*)(int, mode_t)>("fchmod");
+    if (std::getenv("QV_FAIL_MODE")) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, mode);
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    static const auto real = next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+    if (std::getenv("QV_FAIL_MODE")) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, name, value, size, flags);
 }
