@@ -39,7 +39,8 @@ QStringList exportFiles(const Document& doc, ExportFormat format, const QString&
 // PDF: A4 pages as laid out, fonts embedded, text selectable, no encryption.
 void writePdf(const Document& doc, const QString& path);
 
-// Prints every page (or the printer's page range) on `printer`.
+// Prints every page (or the printer's page range) on `printer`; to the printer's output file, a
+// PDF written as exportDocument writes it.
 void printDocument(const Document& doc, QPrinter& printer);
 
 // The file of page `pageIndex` (from 0) when a format writes one file per page.

@@ -74,7 +74,7 @@ std::vector<RowCell> rowCells(const std::vector<const PageItem*>& texts,
                               const std::function<bool(const PageItem&)>& isNumber);
 
 // The writers of each family.
-QByteArray pdfOf(const Document& doc, const QString& path);
+QByteArray pdfOf(const Document& doc, const QString& path, int from, int to);  // pages from 1
 void writePictures(const Document& doc, const QString& path, const char* format, FileSet& files);
 void writeHtml(const Document& doc, const QString& path, bool xhtml, FileSet& files);
 void writeXlsx(const Document& doc, const QString& path, FileSet& files);

@@ -45,7 +45,7 @@ void writePictures(const Document& doc, const QString& path, const char* format,
     }
 }
 
-QByteArray pdfOf(const Document& doc, const QString& path) {
+QByteArray pdfOf(const Document& doc, const QString& path, int from, int to) {
     return inMemory([&](QIODevice& out) {
         QPdfWriter writer(&out);
         writer.setResolution(int(kPdfDpi));
@@ -54,9 +54,9 @@ QByteArray pdfOf(const Document& doc, const QString& path) {
         writer.setCreator(QString::fromLatin1(platform::kProgramFile));
         QPainter p;
         if (!p.begin(&writer)) throw cannotWrite(path, QStringLiteral("o PDF não pôde ser iniciado"));
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            if (i > 0) writer.newPage();
-            renderPage(p, doc.pages[i], kPdfDpi);
+        for (int i = from; i <= to; ++i) {
+            if (i > from) writer.newPage();
+            renderPage(p, doc.pages[i - 1], kPdfDpi);
         }
         if (!p.end()) throw cannotWrite(path, QStringLiteral("o PDF não pôde ser concluído"));
     });
@@ -75,6 +75,14 @@ void printDocument(const Document& doc, QPrinter& printer) {
         from = std::max(1, printer.fromPage());
         to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
     }
+    // To a file, the print is written as every file the program writes: whole or not at all,
+    // never over a read-only file, who may open it kept.
+    if (const QString file = printer.outputFileName(); !file.isEmpty()) {
+        FileSet files;
+        files.write(file, pdfOf(doc, file, from, to));
+        files.commit();
+        return;
+    }
     QPainter p;
     if (!p.begin(&printer)) throw platform::AppError(QStringLiteral("Não foi possível iniciar a impressão."));
     const double dpi = printer.resolution();
@@ -82,7 +90,8 @@ void printDocument(const Document& doc, QPrinter& printer) {
         if (i > from) printer.newPage();
         renderPage(p, doc.pages[i - 1], dpi);
     }
-    p.end();
+    if (!p.end() || printer.printerState() == QPrinter::Error)
+        throw platform::AppError(QStringLiteral("A impressão não pôde ser concluída."));
 }
 
 }  // namespace report

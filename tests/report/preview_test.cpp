@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
+#include <optional>
 
 #include "platform/message_service.h"
 #include "platform/platform_names.h"
@@ -528,6 +530,64 @@ TEST(Preview, PrintsEveryPageToThePrinter) {
     info.start(S("pdfinfo"), {dir.filePath(S("printed.pdf"))});
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(S("Pages:\\s+3\\n"))));
+}
+
+// Printing to a file (the print dialog's choice) writes as the export does: the pages asked for,
+// whole, over an older file that keeps who may open it; a read-only file is refused and a write
+// cut short (a full disk) fails, each told in a message that names the file, the older file kept
+// byte for byte and nothing else left beside it.
+TEST(Preview, PrintingToAFileWritesAsTheExportDoes) {
+    Fixture f(3);
+    PreviewWindow w(layout(f.report));
+    const struct {
+        const char* name;
+        QFileDevice::Permissions permissions;
+        qint64 room;       // bytes the disk takes, 0: enough
+        const char* why;   // the message's reason, or none: printed
+    } cases[] = {
+        {"over an owner-only file", QFileDevice::ReadOwner | QFileDevice::WriteOwner, 0, nullptr},
+        {"over a read-only file", QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther, 0,
+         "o arquivo é somente leitura"},
+        {"on a full disk", QFileDevice::ReadOwner | QFileDevice::WriteOwner, 2000, "EFBIG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(S("printed.pdf"));
+        {
+            QFile older(file);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("anterior");
+        }
+        ASSERT_TRUE(QFile::setPermissions(file, c.permissions));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        platform::MessageRecorder messages;
+        {
+            std::optional<FileSizeLimit> disk;
+            if (c.room) disk.emplace(rlim_t(c.room));
+            w.printTo(printer);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{S("printed.pdf")});
+        EXPECT_EQ(QFileInfo(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), c.permissions);
+        QFile printed(file);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        if (!c.why) {
+            EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(S("\n")).toStdString();
+            QProcess info;
+            info.start(S("pdfinfo"), {file});
+            ASSERT_TRUE(info.waitForFinished(30000));
+            EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(S("Pages:\\s+2\\n"))));
+            continue;
+        }
+        EXPECT_EQ(printed.readAll(), QByteArray("anterior"));
+        const QString why = QByteArray(c.why) == "EFBIG" ? QString::fromLocal8Bit(std::strerror(EFBIG)) : S(c.why);
+        EXPECT_EQ(messages.texts(), QStringList{S("Não foi possível gravar o arquivo \"%1\": %2").arg(file, why)});
+    }
 }
 
 TEST(Preview, ClosingReturnsToTheCaller) {
