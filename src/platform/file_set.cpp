@@ -204,9 +204,12 @@ QString takeWhoMayOpenOf(QFile& file, const fs::path& older)
     if (::acl_set_fd(fd, acl.get()) == 0)
         return {};
     const int error = errno;
-    mode_t mode = 0;
-    if ((error != ENOTSUP && error != EOPNOTSUPP) || ::acl_equiv_mode(acl.get(), &mode) != 0)
+    if (error != ENOTSUP && error != EOPNOTSUPP)
         return systemReason(error);
+    // A file system that keeps no lists takes a list that says no more than a mode.
+    mode_t mode = 0;
+    if (::acl_equiv_mode(acl.get(), &mode) != 0)
+        return QStringLiteral("a lista de acesso do arquivo anterior não pode ser dada ao novo: %1").arg(systemReason(error));
     return ::fchmod(fd, mode) == 0 ? QString() : systemReason(errno);
 #endif
 }

@@ -195,29 +195,54 @@ TEST(PageSet, OlderPagesThatCannotGoBackStayUnderTheirSecondName) {
     EXPECT_EQ(contents(dir.path()), expected);
 }
 
-// Where the system refuses to give a new file the older one's mode or access list, nothing is
-// replaced: one file and a set alike fail naming the first file and the system's reason, the
-// older files stay byte for byte and as closed as they were, and nothing else is left.
+// Where the system refuses to give a new file the older one's mode or access list (a failing
+// disk; a file system that keeps no lists, for a list that says more than a mode), nothing is
+// replaced: one file and a set alike fail naming the first file and why, the older files stay
+// byte for byte and as closed as they were, and nothing else is left. A mode alone is given there.
 TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
-    for (const int pages : {1, kPages}) {
-        SCOPED_TRACE(pages);
-        const Files older = pagesOf("anterior", pages);
+    const QString namedR = QStringLiteral("u::rw-,u:4004:r--,g::---,m::r--,o::---");
+    const struct {
+        const char* name;
+        const char* fault;
+        int pages;
+        bool listed;      // the older pages carry namedR, else mode 0600 alone
+        const char* why;  // the message's reason, or none: written
+    } cases[] = {
+        {"a failing disk, one file", "QV_FAIL_MODE=1", 1, false, "EIO"},
+        {"a failing disk, a set", "QV_FAIL_MODE=1", kPages, false, "EIO"},
+        {"no lists kept, a list to give", "QV_NO_ACLS=1", kPages, true,
+         "a lista de acesso do arquivo anterior não pode ser dada ao novo: EOPNOTSUPP"},
+        {"no lists kept, a mode to give", "QV_NO_ACLS=1", kPages, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Files older = pagesOf("anterior", c.pages);
         QTemporaryDir dir;
         write(dir.path(), older);
-        for (const auto& [name, bytes] : older) ASSERT_EQ(::chmod(nativeIn(dir.path(), name).constData(), 0600), 0);
-        QProcess p;
-        start(p, dir.path(), "nova", {QStringLiteral("QV_FAIL_MODE=1")}, pages);
-        ASSERT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 1);
-        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()),
-                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2\n")
-                      .arg(dir.filePath(QStringLiteral("R.png")), QString::fromLocal8Bit(std::strerror(EIO))));
-        EXPECT_EQ(contents(dir.path()), older);
         for (const auto& [name, bytes] : older) {
-            struct stat st;
-            ASSERT_EQ(::stat(nativeIn(dir.path(), name).constData(), &st), 0);
-            EXPECT_EQ(st.st_mode & 0777, 0600u) << name.toStdString();
+            ASSERT_EQ(::chmod(nativeIn(dir.path(), name).constData(), 0600), 0);
+            if (c.listed) {
+                ASSERT_TRUE(setAcl(dir.filePath(name), namedR.toLatin1().constData()));
+            }
         }
+        QProcess p;
+        start(p, dir.path(), "nova", {QString::fromLatin1(c.fault)}, c.pages);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString message = QString::fromUtf8(p.readAllStandardError());
+        if (c.why) {
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_EQ(message, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2\n")
+                                   .arg(dir.filePath(QStringLiteral("R.png")), QString::fromUtf8(c.why))
+                                   .replace(QStringLiteral("EIO"), QString::fromLocal8Bit(std::strerror(EIO)))
+                                   .replace(QStringLiteral("EOPNOTSUPP"), QString::fromLocal8Bit(std::strerror(EOPNOTSUPP))));
+            EXPECT_EQ(contents(dir.path()), older);
+        } else {
+            EXPECT_EQ(p.exitCode(), 0) << message.toStdString();
+            EXPECT_EQ(contents(dir.path()).size(), older.size());
+            EXPECT_NE(contents(dir.path()), older);
+        }
+        const QString kept = c.listed ? namedR : QStringLiteral("u::rw-,g::---,o::---");
+        for (const auto& [name, bytes] : older) EXPECT_EQ(aclOf(dir.filePath(name)), kept) << name.toStdString();
     }
 }
 

@@ -9,6 +9,8 @@
 //   QV_FAIL_FROM      k: every rename from step k on fails with EIO, as on a failing disk
 //   QV_FAIL_MODE      any value: giving a file a mode or an access list (fchmod, fsetxattr) fails
 //                     with EIO
+//   QV_NO_ACLS        any value: giving a file an access list fails with EOPNOTSUPP, as on a file
+//                     system that keeps none
 // No system header that declares rename(), link() or fsetxattr() is included: these are their
 // definitions (fchmod's declaration, in <sys/stat.h>, is the one defined here).
 #include <dlfcn.h>
@@ -105,8 +107,8 @@ extern "C" int fchmod(int fd, mode_t mode)
 extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
 {
     static const auto real = next<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
-    if (std::getenv("QV_FAIL_MODE")) {
-        errno = EIO;
+    if (std::getenv("QV_FAIL_MODE") || std::getenv("QV_NO_ACLS")) {
+        errno = std::getenv("QV_FAIL_MODE") ? EIO : EOPNOTSUPP;
         return -1;
     }
     return real(fd, name, value, size, flags);
