@@ -24,6 +24,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -83,6 +84,10 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt
     auto act = [&](const QString& text, const QKeySequence& key, auto slot) {
         QAction* a = bar->addAction(text);
         if (!key.isEmpty()) a->setShortcut(key);
+        // A tool button pads its text with a blank on either side on top of the style's margin:
+        // with them the toolbar needs more than 1000 pixels, and "Fechar" went to the overflow menu.
+        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            b->setMaximumWidth(b->sizeHint().width() - 2 * b->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
@@ -115,7 +120,9 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt
     act(QStringLiteral(">|"), QKeySequence(Qt::CTRL | Qt::Key_End), &PreviewWindow::lastPage);
     bar->addSeparator();
     search_ = new QLineEdit(kSearchDefault, bar);
-    search_->setMinimumWidth(180);
+    // Room for the prompt whole; a wider field pushed the last controls off the toolbar.
+    search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(kSearchDefault)
+                             + 2 * search_->fontMetrics().averageCharWidth());
     search_->setMaximumWidth(260);
     connect(search_, &QLineEdit::returnPressed, this, [this] { findNext(); });
     connect(search_, &QLineEdit::textEdited, this, [this] { matchPage_ = matchItem_ = -1; });

@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStyleOptionToolButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -628,6 +631,57 @@ TEST(Preview, EscapeOrFecharClosesIt) {
         }
         EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(fechada, 1);
+    }
+}
+
+// On a 1024-pixel screen the window opens maximised: no control of the toolbar, "Fechar" least
+// of all, may be left to the overflow menu, where a user looking for the way back finds no button;
+// and none may be made so narrow that its text is cut.
+TEST(Preview, EveryToolbarControlIsInSightFrom1000PixelsWide) {
+    Fixture f(12);  // " de 12 ": a page count of two digits
+    for (const int width : {1000, 1024}) {
+        SCOPED_TRACE(width);
+        PreviewWindow w(layout(f.report));
+        w.resize(width, 700);
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.width(), width);
+        auto* bar = w.findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        bool fechar = false;
+        for (QAction* a : bar->actions()) {
+            QWidget* shown = bar->widgetForAction(a);
+            ASSERT_NE(shown, nullptr);
+            const std::string name = a->isSeparator() ? "separator" : a->text().isEmpty() ? shown->metaObject()->className()
+                                                                                          : a->text().toStdString();
+            EXPECT_TRUE(shown->isVisible()) << name;
+            EXPECT_TRUE(bar->rect().contains(shown->geometry())) << name;
+            fechar = fechar || a->text() == S("Fechar");
+            if (auto* b = qobject_cast<QToolButton*>(shown)) {
+                // What the style needs around the bare text.
+                QStyleOptionToolButton opt;
+                opt.initFrom(b);
+                opt.text = b->text();
+                opt.toolButtonStyle = b->toolButtonStyle();
+                const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+                EXPECT_GE(b->width(), b->style()->sizeFromContents(QStyle::CT_ToolButton, &opt, text, b).width()) << name;
+            } else if (auto* search = qobject_cast<QLineEdit*>(shown)) {
+                // The prompt whole: from its first character to its last the field does not scroll.
+                search->setCursorPosition(0);
+                search->repaint();
+                const int first = search->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                search->end(false);
+                search->repaint();
+                const int last = search->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                EXPECT_GE(last - first, search->fontMetrics().horizontalAdvance(search->text()) - 1);
+            } else if (!a->isSeparator()) {
+                EXPECT_GE(shown->width(), shown->sizeHint().width()) << name;
+            }
+        }
+        EXPECT_TRUE(fechar);
+        auto* extension = bar->findChild<QToolButton*>(S("qt_toolbar_ext_button"));
+        ASSERT_NE(extension, nullptr);
+        EXPECT_FALSE(extension->isVisible());
     }
 }
 
