@@ -86,10 +86,15 @@ TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
         {"an access list, a writer outside the file's group", b, {}, false, a, contab, 0640,
          "u::rw-,u:4002:rw-,g::r--,m::rw-,o::---", b, groupOfB, 0660, "u::rw-,u:4002:rw-,g::---,m::rw-,o::---"},
     };
+    bool listsSkipped = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        if (c.acl && !keepsAccessLists(dir.path())) {
+            listsSkipped = true;
+            continue;
+        }
         const QString path = dir.filePath(c.settings ? "ZOLV.INI" : "R.pdf");
         const QByteArray native = QFile::encodeName(path);
         writeBytes(path, "[ZOLV]\r\nano=2013\r\n");
@@ -127,6 +132,8 @@ TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QFileInfo(path).fileName()});
     }
+    if (listsSkipped)
+        GTEST_SKIP() << "the cases with access lists: the temporary folder's file system keeps none";
 }
 
 // Whoever watches the folder while a file is written (a second user, as a file manager or
@@ -142,6 +149,8 @@ TEST(FileSet, EveryFileOfAWriteIsClosedToOthersFromItsStart)
     constexpr gid_t contab = 4100;
     const char* const namedR = "u::rw-,u:4004:r--,g::---,m::r--,o::---";
     QTemporaryDir dir;
+    if (!keepsAccessLists(dir.path()))
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString older = dir.filePath("R.xlsx"), fresh = dir.filePath("novo.xlsx"), plain = dir.filePath("comum");
     writeBytes(older, "anterior");

@@ -214,10 +214,15 @@ TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
          "a lista de acesso do arquivo anterior não pode ser dada ao novo: EOPNOTSUPP"},
         {"no lists kept, a mode to give", "QV_NO_ACLS=1", kPages, false, nullptr},
     };
+    bool listsSkipped = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Files older = pagesOf("anterior", c.pages);
         QTemporaryDir dir;
+        if (c.listed && !keepsAccessLists(dir.path())) {
+            listsSkipped = true;
+            continue;
+        }
         write(dir.path(), older);
         for (const auto& [name, bytes] : older) {
             ASSERT_EQ(::chmod(nativeIn(dir.path(), name).constData(), 0600), 0);
@@ -244,6 +249,7 @@ TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
         const QString kept = c.listed ? namedR : QStringLiteral("u::rw-,g::---,o::---");
         for (const auto& [name, bytes] : older) EXPECT_EQ(aclOf(dir.filePath(name)), kept) << name.toStdString();
     }
+    if (listsSkipped) GTEST_SKIP() << "the case with access lists: the temporary folder's file system keeps none";
 }
 
 // A second user who watches the folder while a set replaces pages he may not read sees nothing
@@ -258,6 +264,7 @@ TEST(PageSet, AWatcherOpensNothingHeCouldNotOpenBefore) {
     const QString acl = QStringLiteral("u::rw-,u:4004:r--,g::---,m::r--,o::---");
     const Files older = pagesOf("anterior");
     QTemporaryDir dir, marks;
+    if (!keepsAccessLists(dir.path())) GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     write(dir.path(), older);
     for (const auto& [name, bytes] : older) {

@@ -32,3 +32,17 @@ inline bool setAcl(const QString& path, const char* text, acl_type_t type = ACL_
     ::acl_free(acl);
     return set;
 }
+
+// Whether the file system of `folder` keeps access lists beyond a mode (most do; some a test may
+// run on do not, and the tests of lists are then not to be had there).
+inline bool keepsAccessLists(const QString& folder)
+{
+    const QString probe = folder + QStringLiteral("/.access-list-probe");
+    QFile f(probe);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.close();
+    const bool kept = setAcl(probe, "u::rw-,u:4004:r--,g::---,m::r--,o::---");
+    QFile::remove(probe);
+    return kept;
+}
