@@ -513,7 +513,7 @@ std::unique_ptr<QFile> FileSet::create(const QString& target)
     std::error_code ec;
     const bool replaces = fs::is_regular_file(real, ec);
     std::unique_ptr<QFile> f;
-    entries_.push_back({target, real, unusedFileBeside(target, real, replaces, f), replaces});
+    entries_.push_back({target, real, unusedFileBeside(target, real, replaces, f)});
     if (replaces) {
         if (const QString why = takeWhoMayOpenOf(*f, real); !why.isEmpty())
             throw cannotWrite(target, why);
@@ -565,11 +565,6 @@ void FileSet::written(const QString& target)
     QFile f(fromNative(e.temporary));
     if (!f.open(QIODevice::ReadWrite))
         throw cannotWrite(target, f.errorString());
-    // Again, for a writer that made its file anew.
-    if (e.replaces) {
-        if (const QString why = takeWhoMayOpenOf(f, e.real); !why.isEmpty())
-            throw cannotWrite(target, why);
-    }
     if (!syncToDisk(f))
         throw cannotWrite(target, systemReason(errno));
 }

@@ -54,8 +54,9 @@ public:
     FileSet& operator=(const FileSet&) = delete;
 
     void write(const QString& target, const QByteArray& data);
-    // For a writer that writes its file itself: a new, empty file beside `target` to write;
-    // written() then puts what it wrote on the disk.
+    // For a writer that writes its file itself: a new, empty file beside `target` to write in
+    // place (truncated, never made anew, so that it keeps who may open it); written() then puts
+    // what it wrote on the disk.
     QString temporaryFor(const QString& target);
     void written(const QString& target);
     // A file of its own beside `target`'s temporary for such a writer's scratch work, readable by
@@ -69,7 +70,6 @@ private:
         QString target;
         std::filesystem::path real;  // the file replaced: the end of the target's links
         std::filesystem::path temporary;
-        bool replaces;  // an older file is there
     };
     std::unique_ptr<QFile> create(const QString& target);
     const Entry& entryOf(const QString& target) const;
