@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 
+#include "fbdriver/lock_folder.h"
 #include "fbdriver/termination_watch.h"
 #include "platform/platform_names.h"
 
@@ -520,6 +521,7 @@ QString connectPrefix(qint64 code, const ConnectParams& params)
 
 std::unique_ptr<Session> openSession(const ConnectParams& params, const CreateOptions* create)
 {
+    prepareLockFolder(isEmbedded(params.database));
     ClientLibrary& client = ClientLibrary::load(params.clientLibrary);
     Status status(client.master());
     ThrowStatusWrapper* st = &status;
