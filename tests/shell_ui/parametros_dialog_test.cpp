@@ -38,17 +38,27 @@ protected:
         platform::setProgramFolder(pasta_);
         appdata_ = qgetenv("APPDATA");
         qunsetenv("APPDATA");
+        // Without APPDATA a user's copy goes under this folder: never into the home of whoever
+        // runs the tests.
+        configHome_ = qgetenv("XDG_CONFIG_HOME");
+        ASSERT_TRUE(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
     }
     void TearDown() override
     {
-        if (appdata_.isNull())
-            qunsetenv("APPDATA");
-        else
-            qputenv("APPDATA", appdata_);
+        restaura("APPDATA", appdata_);
+        restaura("XDG_CONFIG_HOME", configHome_);
     }
-    QTemporaryDir dir_;
+    static void restaura(const char* nome, const QByteArray& valor)
+    {
+        if (valor.isNull())
+            qunsetenv(nome);
+        else
+            qputenv(nome, valor);
+    }
+    QTemporaryDir dir_, config_;
     QString pasta_;
-    QByteArray appdata_;
+    QByteArray appdata_, configHome_;
 };
 
 }  // namespace
@@ -136,24 +146,34 @@ TEST_F(Parametros, EscAndCloseDoNotLeaveWithoutSaving)
     EXPECT_EQ(leQuadro2(pasta_), QStringLiteral("<none>"));
 }
 
-// Each user of a terminal server keeps an own choice in the per-user copy of the file.
+// Each user of a terminal server keeps an own choice in the per-user copy of the file, under
+// APPDATA or, where it is not set, the per-user configuration folder.
 TEST_F(Parametros, PerUserCopyTakesTheChoice)
 {
     QTemporaryDir appdata;
     ASSERT_TRUE(appdata.isValid());
-    qputenv("APPDATA", appdata.path().toLocal8Bit());
-    escreve(pasta_ + QStringLiteral("ZOLV.INI"),
-            "[ZOLV]\nTERMINAL_SERVICES=S\n[QUORVEL]\nQUADRO2=C\n");
-    const QString copia = appdata.path() + QStringLiteral("/Velmorra/ZOLV_8/");
+    const struct {
+        const char* nome;
+        QByteArray appdata;  // null: not set
+        QString copia;
+    } casos[] = {
+        {"APPDATA", QFile::encodeName(appdata.path()), appdata.path() + QStringLiteral("/Velmorra/ZOLV_8/")},
+        {"no APPDATA", QByteArray(), config_.path() + QStringLiteral("/Velmorra/ZOLV_8/")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        restaura("APPDATA", c.appdata);
+        escreve(pasta_ + QStringLiteral("ZOLV.INI"), "[ZOLV]\nTERMINAL_SERVICES=S\n[QUORVEL]\nQUADRO2=C\n");
 
-    TfrmParamentros d;
-    d.show();
-    EXPECT_EQ(d.itemIndex(), 1);  // read from the copy made of the program folder's file
-    d.rbOrcamento->click();
-    d.Button1->click();
-    EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(leQuadro2(copia), QStringLiteral("O"));
-    EXPECT_EQ(leQuadro2(pasta_), QStringLiteral("C"));
+        TfrmParamentros d;
+        d.show();
+        EXPECT_EQ(d.itemIndex(), 1);  // read from the copy made of the program folder's file
+        d.rbOrcamento->click();
+        d.Button1->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(leQuadro2(c.copia), QStringLiteral("O"));
+        EXPECT_EQ(leQuadro2(pasta_), QStringLiteral("C"));
+    }
 }
 
 // A settings file that cannot be written: the error names it, the dialog stays open with its
