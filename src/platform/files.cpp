@@ -90,6 +90,28 @@ QString LeVariavelAmbiente(const QString& name)
     return qEnvironmentVariable(name.toLocal8Bit().constData());
 }
 
+QString userConfigFolder()
+{
+    // The base-directory rules: a relative value is no value.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(config))
+        return QDir::cleanPath(config);
+    const QString home = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(home) ? QDir::cleanPath(home + QStringLiteral("/.config")) : QString();
+}
+
+bool makeOwnFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !makeOwnFolder(parent))
+        return false;
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    return QDir().mkdir(clean, owner) || QFileInfo(clean).isDir();  // or another copy made it meanwhile
+}
+
 QString localSeparator()
 {
     return QStringLiteral("/");

@@ -17,6 +17,14 @@ bool fileExistsNoCase(const QString& folder, const QString& name);
 // The value of an environment variable; empty when it is not set.
 QString LeVariavelAmbiente(const QString& name);
 
+// The platform's per-user configuration folder, without a final separator: $XDG_CONFIG_HOME, by
+// default $HOME/.config; empty where neither names an absolute folder.
+QString userConfigFolder();
+
+// Creates `folder` and its missing parents for this user alone (the other folders are left as they
+// are). False when it is not a folder afterwards.
+bool makeOwnFolder(const QString& folder);
+
 // The separator this platform's local paths use, as text.
 QString localSeparator();
 

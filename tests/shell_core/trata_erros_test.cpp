@@ -9,6 +9,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
+
+#include "support/as_user.h"
+
 namespace {
 
 // A program folder of the test's own, with a ZOLV.INI written from "key=value" lines of [ZOLV].
@@ -20,9 +27,28 @@ protected:
         programFolder = tmp.path() + "/prog/";
         QDir().mkpath(programFolder);
         platform::setProgramFolder(programFolder);
+        for (const char* name : {"APPDATA", "XDG_CONFIG_HOME", "HOME"})
+            saved.emplace_back(name, qgetenv(name));
         qunsetenv("APPDATA");
+        // Without APPDATA a user's copy goes here: never into the home of whoever runs the tests.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(base("config")));
+        qputenv("HOME", QFile::encodeName(base("home")));
     }
-    void TearDown() override { platform::setProgramFolder(QString()); }
+    void TearDown() override
+    {
+        platform::setProgramFolder(QString());
+        for (const auto& [name, value] : saved)
+            setEnv(name, value);
+    }
+
+    // Sets `name` to `value`, or unsets it when `value` is null.
+    static void setEnv(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 
     static void writeFile(const QString& path, const QByteArray& text)
     {
@@ -43,6 +69,7 @@ protected:
 
     QTemporaryDir tmp;
     QString programFolder;
+    std::vector<std::pair<const char*, QByteArray>> saved;
 };
 
 struct PathCase {
@@ -71,23 +98,113 @@ TEST_F(SettingsTest, ProgramFolderUnlessTheTerminalServicesRuleIsOn)
     EXPECT_FALSE(QDir(base("appdata")).exists());
 }
 
+// Under APPDATA, or where it is not set under the per-user configuration folder.
 TEST_F(SettingsTest, PerUserCopyIsMadeOnceAndNeverRefreshed)
 {
-    const QString user = base("appdata") + "/Velmorra/ZOLV_8/";
-    qputenv("APPDATA", base("appdata").toLocal8Bit());
-    writeZolv({"TERMINAL_SERVICES= S ", "ano=2013"});
+    const struct {
+        const char* name;
+        QByteArray appData;  // null: not set
+        QString user;
+    } cases[] = {
+        {"APPDATA", QFile::encodeName(base("appdata")), base("appdata") + "/Velmorra/ZOLV_8/"},
+        {"no APPDATA", QByteArray(), base("config") + "/Velmorra/ZOLV_8/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setEnv("APPDATA", c.appData);
+        writeZolv({"TERMINAL_SERVICES= S ", "ano=2013"});
 
-    EXPECT_EQ(DiretorioIni("ZOLV.INI"), user);
-    EXPECT_EQ(readFile(user + "ZOLV.INI"), readFile(programFolder + "ZOLV.INI"));
+        EXPECT_EQ(DiretorioIni("ZOLV.INI"), c.user);
+        EXPECT_EQ(readFile(c.user + "ZOLV.INI"), readFile(programFolder + "ZOLV.INI"));
 
-    writeZolv({"TERMINAL_SERVICES=S", "ano=2014"});
-    EXPECT_EQ(DiretorioIni("ZOLV.INI"), user);
-    EXPECT_EQ(LeIni("ZOLV", "ano", ""), "2013");
+        writeZolv({"TERMINAL_SERVICES=S", "ano=2014"});
+        EXPECT_EQ(DiretorioIni("ZOLV.INI"), c.user);
+        EXPECT_EQ(LeIni("ZOLV", "ano", ""), "2013");
 
-    GravaIni("QUORVEL", "QUADRO2", "C");
-    EXPECT_EQ(LeIni("quorvel", "quadro2", ""), "C");
-    EXPECT_TRUE(readFile(user + "ZOLV.INI").contains("QUADRO2=C"));
-    EXPECT_FALSE(readFile(programFolder + "ZOLV.INI").contains("QUADRO2"));
+        GravaIni("QUORVEL", "QUADRO2", "C");
+        EXPECT_EQ(LeIni("quorvel", "quadro2", ""), "C");
+        EXPECT_TRUE(readFile(c.user + "ZOLV.INI").contains("QUADRO2=C"));
+        EXPECT_FALSE(readFile(programFolder + "ZOLV.INI").contains("QUADRO2"));
+    }
+}
+
+// Where APPDATA is not set (or blank), $XDG_CONFIG_HOME, by default ~/.config, takes its place;
+// a relative value is no value there.
+TEST_F(SettingsTest, PerUserFolderWithoutAppData)
+{
+    writeZolv({"TERMINAL_SERVICES=S"});
+    const struct {
+        const char* appData;  // null: not set
+        const char* config;
+        const char* home;
+        QString expected;
+    } cases[] = {
+        {nullptr, "config", "home", base("config") + "/Velmorra/ZOLV_8/"},
+        {nullptr, "config/", "home", base("config") + "/Velmorra/ZOLV_8/"},
+        {"   ", "config", "home", base("config") + "/Velmorra/ZOLV_8/"},
+        {nullptr, nullptr, "home", base("home") + "/.config/Velmorra/ZOLV_8/"},
+        {nullptr, "", "home", base("home") + "/.config/Velmorra/ZOLV_8/"},
+        {nullptr, "relative", "home", base("home") + "/.config/Velmorra/ZOLV_8/"},
+        {nullptr, nullptr, nullptr, programFolder},  // no folder of the user's to be found
+        {nullptr, "relative", "", programFolder},
+        {"appdata", "config", "home", base("appdata") + "/Velmorra/ZOLV_8/"},  // APPDATA holds
+    };
+    // Folders of the test's own, except the relative names.
+    const auto value = [this](const char* text) {
+        if (!text)
+            return QByteArray();
+        const QString t = QString::fromUtf8(text);
+        return QFile::encodeName(t.isEmpty() || t == "relative" || t.trimmed().isEmpty() ? t : base(t));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.appData ? c.appData : "-") << " " << (c.config ? c.config : "-")
+                                        << " " << (c.home ? c.home : "-"));
+        setEnv("APPDATA", value(c.appData));
+        setEnv("XDG_CONFIG_HOME", value(c.config));
+        setEnv("HOME", value(c.home));
+        EXPECT_EQ(DiretorioIni("ZOLV.INI"), c.expected);
+        EXPECT_EQ(readFile(c.expected + "ZOLV.INI"), "[ZOLV]\nTERMINAL_SERVICES=S\n");
+    }
+    EXPECT_FALSE(QDir("relative").exists());
+}
+
+// A program installed for all users: its folder and file read-only. An ordinary user, without
+// APPDATA, keeps a setting in a copy under ~/.config that only that user may open.
+TEST_F(SettingsTest, OrdinaryUserKeepsSettingsInAPrivateCopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "switching users takes the superuser";
+    constexpr uid_t user = 4001, neighbour = 4002;
+    const QByteArray suite("[ZOLV]\r\nTERMINAL_SERVICES=S\r\nano=2013\r\n");
+    writeFile(programFolder + "ZOLV.INI", suite);
+    const QString home = base("home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), user, user), 0);
+    for (const auto& [path, mode] : {std::pair{tmp.path(), 0755}, {home, 0755}, {programFolder, 0555},
+                                     {programFolder + "ZOLV.INI", 0444}})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+    qunsetenv("XDG_CONFIG_HOME");
+
+    QString message;
+    EXPECT_EQ(asUser(user, user, {}, [] {
+                  GravaIni("QUORVEL", "QUADRO2", "C");
+                  if (LeIni("QUORVEL", "QUADRO2", "") != "C")
+                      throw platform::AppError("the setting was not kept");
+              }, &message), 0) << message.toStdString();
+
+    EXPECT_EQ(readFile(programFolder + "ZOLV.INI"), suite);
+    const QString copy = home + "/.config/Velmorra/ZOLV_8/ZOLV.INI";
+    EXPECT_EQ(readFile(copy), suite + "\r\n[QUORVEL]\r\nQUADRO2=C\r\n");
+    // The folders made for the copy and the copy are the user's alone.
+    for (const auto& [path, mode] : {std::pair{home + "/.config", 0700}, {home + "/.config/Velmorra", 0700},
+                                     {home + "/.config/Velmorra/ZOLV_8", 0700}, {copy, 0600}}) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        EXPECT_EQ(st.st_uid, user) << path.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, mode_t(mode)) << path.toStdString();
+    }
+    EXPECT_TRUE(opens(user, user, {}, copy, O_RDWR));
+    EXPECT_FALSE(opens(neighbour, neighbour, {}, copy));
 }
 
 TEST_F(SettingsTest, PerUserFileIsFoundWhateverItsCasing)
@@ -105,10 +222,6 @@ TEST_F(SettingsTest, PerUserFileIsFoundWhateverItsCasing)
 TEST_F(SettingsTest, PerUserRuleFallsBackToTheProgramFolder)
 {
     writeZolv({"TERMINAL_SERVICES=S"});
-    // No APPDATA, or a blank one.
-    EXPECT_EQ(DiretorioIni("ZOLV.INI"), programFolder);
-    qputenv("APPDATA", "   ");
-    EXPECT_EQ(DiretorioIni("ZOLV.INI"), programFolder);
     // The file asked for is not in the program folder: nothing to copy.
     qputenv("APPDATA", base("appdata").toLocal8Bit());
     EXPECT_EQ(DiretorioIni("OUTRO.INI"), programFolder);

@@ -95,9 +95,12 @@ QString DiretorioIni(const QString& fileName)
 {
     const QString programFolder = platform::programFolder();
 
+    // Where the platform sets no APPDATA, its own per-user configuration folder stands in.
+    QString appData = LeVariavelAmbiente(QStringLiteral("APPDATA"));
+    if (appData.trimmed().isEmpty())
+        appData = platform::userConfigFolder();
     QString userFolder;
-    const QString appData = LeVariavelAmbiente(QStringLiteral("APPDATA"));
-    if (!appData.trimmed().isEmpty()) {
+    if (!appData.isEmpty()) {
         const QString sep = appData.contains(QLatin1Char('/')) ? QStringLiteral("/") : platform::localSeparator();
         userFolder = appData + sep + QStringLiteral("Velmorra") + sep + QStringLiteral("ZOLV_8") + sep;
     }
@@ -105,17 +108,19 @@ QString DiretorioIni(const QString& fileName)
     const platform::IniFile programIni(programFolder + kIniName);
     const bool perUser = programIni.readString(QStringLiteral("ZOLV"), QStringLiteral("TERMINAL_SERVICES"),
                                                QStringLiteral("N")).trimmed() == QLatin1String("S");
-    // Without APPDATA there is no user folder to copy into: the program folder serves.
     if (!perUser || userFolder.isEmpty())
         return programFolder;
 
     if (!platform::fileExistsNoCase(userFolder, fileName)) {
-        if (!QDir().mkpath(userFolder))
+        if (!platform::makeOwnFolder(userFolder))
             return programFolder;
-        // QFile::copy never overwrites and writes through a temporary file.
+        // QFile::copy never overwrites and writes through a temporary file. The copy is the user's
+        // own to write, whatever the program folder's file allows.
         const QString source = platform::findFileNoCase(programFolder, fileName);
-        if (!QFile::copy(source, userFolder + fileName))
+        const QString copy = userFolder + fileName;
+        if (!QFile::copy(source, copy))
             return programFolder;
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
     return platform::fileExistsNoCase(userFolder, fileName) ? userFolder : programFolder;
 }

@@ -5,7 +5,8 @@
 // the settings file is read at every call.
 
 // The folder of the settings file `fileName`, ending with a separator: the program folder, or
-// the user's own copy of the file when the suite runs on a terminal server.
+// the user's own copy of the file when the suite runs on a terminal server, under APPDATA or,
+// where that is not set, the platform's per-user configuration folder.
 QString DiretorioIni(const QString& fileName);
 
 // The folder for a path code ("D" the year's data, "B" the database folder in the form the

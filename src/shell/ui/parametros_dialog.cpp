@@ -94,13 +94,15 @@ void TfrmParamentros::FormShow()
 
 void TfrmParamentros::Button1Click()
 {
+    saindo_ = true;
     try {
         GravaIni(kSecao, kChave, itemIndex() == 0 ? QStringLiteral("O") : QStringLiteral("C"));
     } catch (const std::exception& e) {
-        mostraErro(e);  // the choice stays on screen; the user may fix the folder and retry
+        // "Sair" is the only way out: a file that cannot be written must not keep the user here.
+        mostraErro(e, QStringLiteral("A configuração para o Quadro 2 não foi gravada e continua como estava."));
+        reject();
         return;
     }
-    saindo_ = true;
     accept();
 }
 

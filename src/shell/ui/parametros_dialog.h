@@ -7,7 +7,8 @@ class QPushButton;
 class QRadioButton;
 
 // How table 2 takes its forecast values: [QUORVEL] QUADRO2 of the settings file.
-// Leaving through "Sair" always saves; there is no other way out.
+// "Sair" saves and leaves, also when the save fails (the setting then stays as it was); there is
+// no other way out.
 class TfrmParamentros : public QDialog {
     Q_OBJECT
 public:
