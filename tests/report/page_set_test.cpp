@@ -223,7 +223,7 @@ TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
         const char* name;
         const char* fault;
         int pages;
-        uid_t owner;      // of the older pages, and their group
+        uid_t owner;      // of the older pages, and their group 4100; 0: the test's own user
         mode_t mode;      // of the older pages
         bool listed;      // the older pages also carry namedR
         const char* why;  // the message's reason, or none: written
@@ -250,7 +250,9 @@ TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
         if (c.owner != 0 && ::geteuid() != 0) continue;  // giving files away takes the superuser
         write(dir.path(), older);
         for (const auto& [name, bytes] : older) {
-            ASSERT_EQ(::chown(nativeIn(dir.path(), name).constData(), c.owner, c.owner == 0 ? 0 : 4100), 0);
+            if (c.owner != 0) {
+                ASSERT_EQ(::chown(nativeIn(dir.path(), name).constData(), c.owner, 4100), 0);
+            }
             ASSERT_EQ(::chmod(nativeIn(dir.path(), name).constData(), c.mode), 0);
             if (c.listed) {
                 ASSERT_TRUE(setAcl(dir.filePath(name), namedR.toLatin1().constData()));
@@ -275,7 +277,7 @@ TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
             EXPECT_EQ(aclOf(dir.filePath(name)), kept) << name.toStdString();
             struct stat st;
             ASSERT_EQ(::stat(nativeIn(dir.path(), name).constData(), &st), 0);
-            EXPECT_EQ(st.st_uid, c.owner) << name.toStdString();
+            EXPECT_EQ(st.st_uid, c.owner != 0 ? c.owner : ::geteuid()) << name.toStdString();
         }
     }
     if (listsSkipped) GTEST_SKIP() << "the cases with access lists: the temporary folder's file system keeps none";
