@@ -181,7 +181,8 @@ acl_entry_t entryOf(acl_t acl, acl_tag_t tag, uid_t uid = 0)
 bool within(acl_permset_t set, acl_permset_t bound, bool cut = false)
 {
     for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
-        if (::acl_get_perm(bound, perm) != 1 && ::acl_get_perm(set, perm) == 1 && (!cut || ::acl_delete_perm(set, perm) != 0))
+        if (::acl_get_perm(bound, perm) != 1 && ::acl_get_perm(set, perm) == 1 &&
+            (!cut || ::acl_delete_perm(set, perm) != 0))
             return false;
     }
     return true;
