@@ -141,40 +141,114 @@ public:
     Acl(const Acl&) = delete;
     Acl& operator=(const Acl&) = delete;
     acl_t get() const { return acl_; }
+    acl_t* out() { return &acl_; }
 
 private:
     acl_t acl_;
 };
 
-// The owning group's entry of `acl` cut to what it gives everyone.
-bool narrowGroupToOthers(acl_t acl)
+// The access list of the file `path` (whose status is `st`), or of the open `fd` where `path` is
+// null. A file system that keeps no lists (vfat, exfat, many shares) answers that it has none:
+// the mode is then the whole access, and `kept` is false. Null, with errno set, when it cannot be
+// read.
+acl_t accessListOf(const char* path, int fd, const struct stat& st, bool& kept)
 {
-    acl_permset_t group = nullptr, others = nullptr;
+    const acl_t acl = path ? ::acl_get_file(path, ACL_TYPE_ACCESS) : ::acl_get_fd(fd);
+    kept = acl || (errno != ENOTSUP && errno != EOPNOTSUPP);
+    return kept ? acl : ::acl_from_mode(st.st_mode);
+}
+
+// The entry of `acl` tagged `tag` (for a named user, the one of `uid`), or null.
+acl_entry_t entryOf(acl_t acl, acl_tag_t tag, uid_t uid = 0)
+{
     acl_entry_t entry;
     for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0)
-            return false;
-        if (tag == ACL_GROUP_OBJ && ::acl_get_permset(entry, &group) != 0)
-            return false;
-        if (tag == ACL_OTHER && ::acl_get_permset(entry, &others) != 0)
-            return false;
+        acl_tag_t t;
+        if (::acl_get_tag_type(entry, &t) != 0 || t != tag)
+            continue;
+        if (tag != ACL_USER)
+            return entry;
+        void* q = ::acl_get_qualifier(entry);
+        const bool named = q && *static_cast<uid_t*>(q) == uid;
+        ::acl_free(q);
+        if (named)
+            return entry;
     }
-    if (!group || !others)
-        return false;
+    return nullptr;
+}
+
+// Whether `set` holds no more than `bound`; else, where `cut`, it is cut to that.
+bool within(acl_permset_t set, acl_permset_t bound, bool cut = false)
+{
     for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
-        if (::acl_get_perm(others, perm) != 1 && ::acl_delete_perm(group, perm) != 0)
+        if (::acl_get_perm(bound, perm) != 1 && ::acl_get_perm(set, perm) == 1 &&
+            (!cut || ::acl_delete_perm(set, perm) != 0))
             return false;
     }
     return true;
+}
+
+acl_permset_t permsOf(acl_entry_t entry)
+{
+    acl_permset_t set = nullptr;
+    return entry && ::acl_get_permset(entry, &set) == 0 ? set : nullptr;
+}
+
+// The owning group's entry of `acl` cut to what it gives everyone.
+bool narrowGroupToOthers(acl_t acl)
+{
+    const acl_permset_t group = permsOf(entryOf(acl, ACL_GROUP_OBJ)), others = permsOf(entryOf(acl, ACL_OTHER));
+    return group && others && within(group, others, true);
+}
+
+// Names the older owner `owner` in `acl` with what its user:: entry gave him, since that entry
+// now speaks for the writer, who owns the new file. A mask that must grow to hold him opens no
+// one else's entry that it capped: those are cut to what they had under it.
+bool nameOlderOwner(Acl& acl, uid_t owner)
+{
+    acl_entry_t named = entryOf(acl.get(), ACL_USER, owner);
+    if (!named && (::acl_create_entry(acl.out(), &named) != 0 || ::acl_set_tag_type(named, ACL_USER) != 0 ||
+                   ::acl_set_qualifier(named, &owner) != 0))
+        return false;
+    const acl_permset_t had = permsOf(entryOf(acl.get(), ACL_USER_OBJ));
+    if (!had || ::acl_set_permset(named, had) != 0)
+        return false;
+    const acl_permset_t mask = permsOf(entryOf(acl.get(), ACL_MASK));
+    if (mask && within(had, mask))
+        return true;
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; mask && ::acl_get_entry(acl.get(), which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0)
+            return false;
+        if ((tag == ACL_USER || tag == ACL_GROUP || tag == ACL_GROUP_OBJ) && entry != named &&
+            !within(permsOf(entry), mask, true))
+            return false;
+    }
+    return ::acl_calc_mask(acl.out()) == 0;
+}
+
+// Whether the open `fd`, as it stands, is open to exactly whom the older file (status `was`,
+// list `before`) was, with what they had: a mount that fixes every file's owner, group and
+// mode makes it so whatever is asked.
+bool opensAsBefore(int fd, const struct stat& was, acl_t before)
+{
+    struct stat now;
+    bool kept = false;
+    if (::fstat(fd, &now) != 0 || now.st_uid != was.st_uid || now.st_gid != was.st_gid)
+        return false;
+    const Acl acl(accessListOf(nullptr, fd, now, kept));
+    return acl.get() && ::acl_cmp(acl.get(), before) == 0;
 }
 #endif
 
 // Gives the open `file`, made to stand in the older file's place, who may open that file: its
 // owner and group where this user may give them (the superuser both, a member of its group the
 // group), then its access list with its mode; a group that cannot be kept gets no more than the
-// older file gave everyone. Empty when done, else why not: the new file is then not to be put in
-// place, since it could be open to more than the older one was.
+// older file gave everyone, an owner that cannot be kept is named in the list with what he had
+// (where the file system keeps lists). Empty when done, else why not: the new file is then not to
+// be put in place, unless it already stands as the older one did.
 QString takeWhoMayOpenOf(QFile& file, const fs::path& older)
 {
 #ifdef Q_OS_WIN
@@ -184,33 +258,50 @@ QString takeWhoMayOpenOf(QFile& file, const fs::path& older)
         fs::permissions(nativePath(file.fileName()), st.permissions(), ec);
     return ec ? QString::fromLocal8Bit(ec.message()) : QString();
 #else
-    struct stat was;
-    if (::stat(older.c_str(), &was) != 0)
+    struct stat was, folder, now;
+    if (::stat(older.c_str(), &was) != 0 || ::stat(folderOf(older).c_str(), &folder) != 0)
         return systemReason(errno);
+    // The system's own rule, told before anything is written rather than by the rename at the end.
+    const uid_t writer = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) && writer != 0 && writer != was.st_uid && writer != folder.st_uid)
+        return QStringLiteral("o arquivo é de outro usuário, numa pasta em que só o dono de um arquivo pode "
+                              "substituí-lo");
     const int fd = file.handle();
-    bool groupKept = ::fchown(fd, was.st_uid, was.st_gid) == 0 || ::fchown(fd, uid_t(-1), was.st_gid) == 0;
-    if (!groupKept) {
-        struct stat now;
-        groupKept = ::fstat(fd, &now) == 0 && now.st_gid == was.st_gid;
-    }
-    // The mode bits of a file with an access list hold the list's mask: only the whole list
-    // gives each user and group what the older file gave them. Where the file system keeps no
-    // lists, the one read is the mode's.
-    const Acl acl(::acl_get_file(older.c_str(), ACL_TYPE_ACCESS));
-    if (!acl.get())
+    if (::fchown(fd, was.st_uid, was.st_gid) != 0)
+        ::fchown(fd, uid_t(-1), was.st_gid);
+    if (::fstat(fd, &now) != 0)
         return systemReason(errno);
-    if (!groupKept && !narrowGroupToOthers(acl.get()))
+    // The mode bits of a file with an access list hold the list's mask: only the whole list
+    // gives each user and group what the older file gave them.
+    bool listsKept = false;
+    const Acl before(accessListOf(older.c_str(), -1, was, listsKept));
+    if (!before.get())
+        return systemReason(errno);
+    const Acl given(::acl_dup(before.get()));
+    if (!given.get() || (now.st_gid != was.st_gid && !narrowGroupToOthers(given.get())))
         return QStringLiteral("a lista de acesso do arquivo anterior não pôde ser lida");
-    if (::acl_set_fd(fd, acl.get()) == 0)
-        return {};
-    const int error = errno;
-    if (error != ENOTSUP && error != EOPNOTSUPP)
-        return systemReason(error);
-    // A file system that keeps no lists takes a list that says no more than a mode.
-    mode_t mode = 0;
-    if (::acl_equiv_mode(acl.get(), &mode) != 0)
-        return QStringLiteral("a lista de acesso do arquivo anterior não pode ser dada ao novo: %1").arg(systemReason(error));
-    return ::fchmod(fd, mode) == 0 ? QString() : systemReason(errno);
+    int error = 0;
+    if (listsKept) {
+        Acl list(::acl_dup(given.get()));
+        if (!list.get() || (now.st_uid != was.st_uid && !nameOlderOwner(list, was.st_uid)))
+            return QStringLiteral("a lista de acesso do arquivo anterior não pôde ser lida");
+        if (::acl_set_fd(fd, list.get()) == 0)
+            return {};
+        error = errno;
+    }
+    // A file system that keeps no lists takes a list that says no more than a mode; there the
+    // older owner keeps what its group or everyone had.
+    QString why = QStringLiteral("as permissões do arquivo anterior não puderam ser dadas ao novo: %1");
+    if (!listsKept || error == ENOTSUP || error == EOPNOTSUPP) {
+        mode_t bits = 0;
+        if (::acl_equiv_mode(given.get(), &bits) != 0)
+            why = QStringLiteral("a lista de acesso do arquivo anterior não pode ser dada ao novo: %1");
+        else if (::fchmod(fd, bits) == 0)
+            return {};
+        else
+            error = errno;
+    }
+    return opensAsBefore(fd, was, before.get()) ? QString() : why.arg(systemReason(error));
 #endif
 }
 

@@ -32,7 +32,8 @@ QStringList filesToReplace(const QStringList& paths);
 
 // Gives the file `file`, about to replace `older`, who may open `older`, as the set's files take
 // it (see FileSet), for a file that a writer of its own has made; nothing where `older` is not
-// there. Throws where it cannot be given.
+// there. Throws where it cannot be given, and where `older` is another user's in a sticky folder,
+// which only its owner may replace.
 void takeWhoMayOpen(const QString& file, const QString& older);
 
 // The files of one write (one, or one per page of a report), each written whole beside the file it
@@ -44,8 +45,11 @@ void takeWhoMayOpen(const QString& file, const QString& older);
 // Who may open a file that replaces another is who could open that one, from before its first
 // byte to the end (temporaries, scratch files and kept copies alike): its owner and group where
 // this user may give them (the superuser both, a member of its group the group), its access list
-// and mode; a group that cannot be kept gets no more than the older file gave everyone, and what
-// cannot be given refuses the write. A file where none was is made as any new file there.
+// and mode; a group that cannot be kept gets no more than the older file gave everyone, an owner
+// that cannot be kept is named in the list with what he had, and where the file system keeps no
+// lists the mode is the whole access. What cannot be given refuses the write, unless the new file
+// already stands as the older one did (a mount that fixes owner, group and mode). A file where none
+// was is made as any new file there.
 class FileSet {
 public:
     FileSet() = default;

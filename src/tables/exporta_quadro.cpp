@@ -1,5 +1,6 @@
 #include "tables/exporta_quadro.h"
 
+#include "platform/file_set.h"
 #include "report/engine.h"
 #include "tables/quadros.h"
 #include "tables/report_frame.h"
@@ -16,6 +17,8 @@ QStringList ExportaQuadro(const QString& quadro, const std::vector<ds::Dataset*>
     rel->setVersao(c.versaoPlanilha);
     report::Document doc = report::layout(rel->relatorio());
     doc.caption = descricao.dialogo.caption;  // as the preview titles it, kept in the report archive
+    // What the export would refuse is refused before any page is written, as the preview does.
+    platform::filesToReplace(report::exportFiles(doc, formato, arquivo));
     return report::exportDocument(doc, formato, arquivo);
 }
 

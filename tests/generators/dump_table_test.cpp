@@ -1,6 +1,8 @@
 // The dump harness run as a process on a fixture year database.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,6 +260,65 @@ TEST_F(DumpTable, AnExportThatFailsEndsWithItsMessage)
     EXPECT_TRUE(s.err.endsWith("\nNão foi possível gravar o arquivo \"/pasta-inexistente/q1.xlsx\": a pasta "
                                "\"/pasta-inexistente\" não existe\n"))
         << s.err.toStdString();
+}
+
+// A drop folder lets its users write but not read (0733): a set of pages there is refused, naming
+// the folder, before any page is written, as the preview refuses it; one file is written. Run as
+// a user, since the superuser opens any folder; a watch on the folder sees what is made in it.
+TEST_F(DumpTable, ADropFolderRefusesASetBeforeAnyPageIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "switching users takes the superuser";
+    constexpr uid_t usuario = 4001;
+    namespace fs = std::filesystem;
+    const fs::path raiz = fs::path(QFile::encodeName(ini).constData()).parent_path().parent_path();
+    for (const auto& e : fs::recursive_directory_iterator(raiz))
+        fs::permissions(e.path(), fs::perms::others_read | fs::perms::others_write |
+                                      (e.is_directory() ? fs::perms::others_exec : fs::perms::none),
+                        fs::perm_options::add);
+    fs::permissions(raiz, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    QTemporaryDir pasta, trava, execucao;
+    for (const QTemporaryDir* d : {&trava, &execucao})
+        ASSERT_EQ(::chown(QFile::encodeName(d->path()).constData(), usuario, usuario), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta.path()).constData(), 0755), 0);
+    const QString entrega = pasta.filePath("entrega");
+    ASSERT_EQ(::mkdir(QFile::encodeName(entrega).constData(), 0733), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(entrega).constData(), 0733), 0);
+    const int vigia = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(vigia, 0);
+    ASSERT_GE(::inotify_add_watch(vigia, QFile::encodeName(entrega).constData(), IN_CREATE), 0);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", trava.path());
+    env.insert("XDG_RUNTIME_DIR", execucao.path());
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(usuario) != 0 || ::setuid(usuario) != 0)
+            ::_exit(99);
+    });
+    p.start(DUMP_TABLE_PATH, {"--ini", ini, "--table", "1", "--end", "31/03/2013", "--export", entrega + "/q1.pdf",
+                              "--export", entrega + "/q1.png"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                    .endsWith("Não foi possível gravar o arquivo \"" + entrega + "/q1.png\": a pasta \"" + entrega +
+                              "\" não pôde ser reservada para as páginas serem postas no lugar juntas: " +
+                              QString::fromLocal8Bit(std::strerror(EACCES)) + "\n"));
+    QStringList feitos;
+    alignas(inotify_event) char eventos[16384];
+    for (ssize_t n; (n = ::read(vigia, eventos, sizeof eventos)) > 0;) {
+        for (ssize_t i = 0; i < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(eventos + i);
+            const QString nome = QFile::decodeName(e->name);
+            if (!nome.contains(".pdf"))
+                feitos << nome;
+            i += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+    ::close(vigia);
+    EXPECT_TRUE(feitos.isEmpty()) << "pages written into the drop folder: " << feitos.join(", ").toStdString();
+    EXPECT_EQ(QDir(entrega).entryList(QDir::Files | QDir::Hidden), QStringList{"q1.pdf"});
 }
 
 // A name whose bytes are no text in the system's encoding (a Latin-1 "ç", byte E7, under UTF-8)

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "support/access_list.h"
@@ -45,9 +46,11 @@ std::map<QString, QByteArray> contents(const QString& folder)
 
 // A replaced file keeps who may open it: the older file's owner and group where the writer may
 // give them, then its access list and mode; a group that cannot be kept gets no more than the older
-// file gave everyone. For a report and for the settings file the whole office shares. With an
-// access list the mode's group bits are the list's mask: the owning group must not gain what the
-// list gave a named user, nor that user lose it.
+// file gave everyone, and an owner that cannot be kept (the new file is its writer's) is named in
+// the list with what he had, so that he still reads and writes his report. For a report and for
+// the settings file the whole office shares. With an access list the mode's group bits are the
+// list's mask: the owning group must not gain what the list gave a named user, nor that user lose
+// it, even where the mask grows to hold the older owner.
 TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
 {
     if (::geteuid() != 0)
@@ -68,23 +71,32 @@ TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
         gid_t newGroup;
         mode_t newMode;
         const char* newAcl;
+        // What the owning group's member 4005, and the user 4004, may do: 0 nothing, 1 read, 2 read and write.
+        int member = 0;
+        int named = 0;
     } cases[] = {
         {"the superuser over another user's report", 0, {}, false, nobody, nobody, 0640, nullptr, nobody, nobody, 0640,
          "u::rw-,g::r--,o::---"},
         {"the superuser over another user's settings", 0, {}, true, nobody, nobody, 0640, nullptr, nobody, nobody, 0640,
          "u::rw-,g::r--,o::---"},
         {"a member of the file's group", b, {contab}, false, a, contab, 0660, nullptr, b, contab, 0660,
-         "u::rw-,g::rw-,o::---"},
+         "u::rw-,u:4001:rw-,g::rw-,m::rw-,o::---", 2},
         {"a member of the file's group, settings", b, {contab}, true, a, contab, 0660, nullptr, b, contab, 0660,
-         "u::rw-,g::rw-,o::---"},
-        {"a writer outside the file's group", b, {}, false, a, contab, 0662, nullptr, b, groupOfB, 0622,
-         "u::rw-,g::-w-,o::-w-"},
-        {"an access list, its owner writing", a, {contab}, false, a, contab, 0600, namedRw, a, contab, 0660, namedRw},
-        {"an access list, the superuser writing", 0, {}, false, a, contab, 0600, namedRw, a, contab, 0660, namedRw},
+         "u::rw-,u:4001:rw-,g::rw-,m::rw-,o::---", 2},
+        {"a writer outside the file's group", b, {}, false, a, contab, 0662, nullptr, b, groupOfB, 0662,
+         "u::rw-,u:4001:rw-,g::-w-,m::rw-,o::-w-"},
+        {"an access list, its owner writing", a, {contab}, false, a, contab, 0600, namedRw, a, contab, 0660, namedRw, 0, 2},
+        {"an access list, the superuser writing", 0, {}, false, a, contab, 0600, namedRw, a, contab, 0660, namedRw, 0, 2},
         {"an access list on the settings, the superuser writing", 0, {}, true, a, contab, 0600, namedRw, a, contab,
-         0660, namedRw},
+         0660, namedRw, 0, 2},
         {"an access list, a writer outside the file's group", b, {}, false, a, contab, 0640,
-         "u::rw-,u:4002:rw-,g::r--,m::rw-,o::---", b, groupOfB, 0660, "u::rw-,u:4002:rw-,g::---,m::rw-,o::---"},
+         "u::rw-,u:4002:rw-,g::r--,m::rw-,o::---", b, groupOfB, 0660,
+         "u::rw-,u:4001:rw-,u:4002:rw-,g::---,m::rw-,o::---"},
+        {"a colleague the owner's folder lists", b, {}, false, a, a, 0600, "u::rw-,u:4002:rwx,g::---,m::rwx,o::---", b,
+         groupOfB, 0670, "u::rw-,u:4001:rw-,u:4002:rwx,g::---,m::rwx,o::---"},
+        {"a mask that grows to hold the older owner", b, {contab}, false, a, contab, 0600,
+         "u::rw-,u:4002:rw-,u:4004:rw-,g::rw-,m::-w-,o::---", b, contab, 0660,
+         "u::rw-,u:4001:rw-,u:4002:-w-,u:4004:-w-,g::-w-,m::rw-,o::---"},
     };
     bool listsSkipped = false;
     for (const auto& c : cases) {
@@ -120,12 +132,13 @@ TEST(FileSet, AReplacedFileKeepsWhoMayOpenIt)
         EXPECT_EQ(st.st_gid, c.newGroup);
         EXPECT_EQ(st.st_mode & 07777, c.newMode);
         EXPECT_EQ(aclOf(path), QString(c.newAcl));
-        if (c.newGroup == contab && !c.acl) {
-            EXPECT_TRUE(opens(a, a, {contab}, path, O_RDWR)) << "the file's owner, through its group";
+        if (c.owner == a) {
+            EXPECT_TRUE(opens(a, a, {}, path, O_RDWR)) << "the older owner, as he could";
         }
-        if (c.acl) {
-            EXPECT_EQ(opens(named, named, {}, path, O_RDWR), QByteArray(c.acl).contains("u:4004:rw"));
-            EXPECT_FALSE(opens(member, member, {contab}, path)) << "the owning group, given nothing";
+        for (const auto& [who, groups, may] : {std::tuple{member, std::vector<gid_t>{contab}, c.member},
+                                               std::tuple{named, std::vector<gid_t>{}, c.named}}) {
+            EXPECT_EQ(opens(who, who, groups, path), may >= 1) << who << " reads";
+            EXPECT_EQ(opens(who, who, groups, path, O_RDWR), may == 2) << who << " writes";
         }
         // Nobody gets more than he had: the writer's own group could not read the older file.
         EXPECT_FALSE(opens(colleague, groupOfB, {}, path));
@@ -257,6 +270,54 @@ TEST(FileSet, ALinkPlantedByAnotherUserIsNotFollowed)
                   QStringList{c.link});
         EXPECT_EQ(QDir(privateFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{"Orcamento.ods"});
+    }
+}
+
+// In a sticky folder (/tmp) a file is replaced only by its owner or the folder's, as the system
+// has it, even one that everyone may write: another user is refused, saying so, before anything
+// is written, and the file stays as it was.
+TEST(FileSet, AnotherUsersFileInAStickyFolderIsReplacedOnlyByItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "switching users takes the superuser";
+    constexpr uid_t a = 4001, b = 4002, owner = 4006;
+    const struct {
+        const char* name;
+        uid_t writer;
+        bool written;
+    } cases[] = {
+        {"another user", b, false},
+        {"the file's owner", a, true},
+        {"the folder's owner", owner, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), owner, owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+        const QString path = dir.filePath("R.pdf");
+        writeBytes(path, "anterior");
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), a, a), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        QString message;
+        const int written = asUser(
+            c.writer, c.writer, {},
+            [&] {
+                platform::FileSet files;
+                files.write(path, "nova");
+                files.commit();
+            },
+            &message);
+        if (c.written) {
+            EXPECT_EQ(written, 0) << message.toStdString();
+        } else {
+            EXPECT_EQ(written, 1);
+            EXPECT_EQ(message, "Não foi possível gravar o arquivo \"" + path +
+                                   "\": o arquivo é de outro usuário, numa pasta em que só o dono de um arquivo pode "
+                                   "substituí-lo");
+        }
+        EXPECT_EQ(contents(dir.path()),
+                  (std::map<QString, QByteArray>{{"R.pdf", c.written ? "nova" : "anterior"}}));
     }
 }
 

@@ -13,8 +13,11 @@
 #include <QThread>
 #include <map>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
+#include <vector>
 
 #include "report/export.h"
 #include "support/access_list.h"
@@ -39,8 +42,16 @@ Files contents(const QString& folder) {
     return files;
 }
 
-// export-pages writing `pages` pages marked `tag` into `folder`, with the step hook preloaded.
-void start(QProcess& p, const QString& folder, const char* tag, const QStringList& env = {}, int pages = kPages) {
+struct User {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+};
+
+// export-pages writing `pages` pages marked `tag` into `folder`, with the step hook preloaded, as
+// `user`.
+void start(QProcess& p, const QString& folder, const char* tag, const QStringList& env = {}, int pages = kPages,
+           const User& user = {}) {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(STEP_HOOK_PATH));
     e.insert(QStringLiteral("QV_STEPS_IN"), folder + QLatin1Char('/'));
@@ -48,6 +59,12 @@ void start(QProcess& p, const QString& folder, const char* tag, const QStringLis
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     for (const QString& kv : env) e.insert(kv.section(QLatin1Char('='), 0, 0), kv.section(QLatin1Char('='), 1));
     p.setProcessEnvironment(e);
+    if (user.uid != 0)
+        p.setChildProcessModifier([user] {
+            if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(user.gid) != 0 ||
+                ::setuid(user.uid) != 0)
+                ::_exit(2);
+        });
     p.start(QStringLiteral(EXPORT_PAGES_PATH),
             {folder + QStringLiteral("/R.png"), QString::fromLatin1(tag), QString::number(pages)});
     ASSERT_TRUE(p.waitForStarted());
@@ -196,23 +213,30 @@ TEST(PageSet, OlderPagesThatCannotGoBackStayUnderTheirSecondName) {
 }
 
 // Where the system refuses to give a new file the older one's mode or access list (a failing
-// disk; a file system that keeps no lists, for a list that says more than a mode), nothing is
-// replaced: one file and a set alike fail naming the first file and why, the older files stay
-// byte for byte and as closed as they were, and nothing else is left. A mode alone is given there.
+// disk, a mount that fixes every file's owner, group and mode), the new files are put in place
+// only where they already stand as the older ones did: else one file and a set alike fail naming
+// the first file and why, the older files stay byte for byte and as closed as they were, and
+// nothing else is left. A file system that keeps no lists takes the older mode as the whole access.
 TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
     const QString namedR = QStringLiteral("u::rw-,u:4004:r--,g::---,m::r--,o::---");
     const struct {
         const char* name;
         const char* fault;
         int pages;
-        bool listed;      // the older pages carry namedR, else mode 0600 alone
+        uid_t owner;      // of the older pages, and their group 4100; 0: the test's own user
+        mode_t mode;      // of the older pages
+        bool listed;      // the older pages also carry namedR
         const char* why;  // the message's reason, or none: written
+        const char* acl;  // of the pages after
     } cases[] = {
-        {"a failing disk, one file", "QV_FAIL_MODE=1", 1, false, "EIO"},
-        {"a failing disk, a set", "QV_FAIL_MODE=1", kPages, false, "EIO"},
-        {"no lists kept, a list to give", "QV_NO_ACLS=1", kPages, true,
-         "a lista de acesso do arquivo anterior não pode ser dada ao novo: EOPNOTSUPP"},
-        {"no lists kept, a mode to give", "QV_NO_ACLS=1", kPages, false, nullptr},
+        {"a failing disk, one file", "QV_FAIL_MODE=1", 1, 0, 0600, true,
+         "as permissões do arquivo anterior não puderam ser dadas ao novo: EIO", nullptr},
+        {"a failing disk, a set", "QV_FAIL_MODE=1", kPages, 0, 0600, true,
+         "as permissões do arquivo anterior não puderam ser dadas ao novo: EIO", nullptr},
+        {"a failing disk, the new files as the older stood", "QV_FAIL_MODE=1", kPages, 0, 0600, false, nullptr,
+         "u::rw-,g::---,o::---"},
+        {"no lists kept", "QV_NO_ACLS=1", kPages, 0, 0640, false, nullptr, "u::rw-,g::r--,o::---"},
+        {"a fixed mount", "QV_FIXED_MOUNT=4001:4100:0775", kPages, 4001, 0775, false, nullptr, "u::rwx,g::rwx,o::r-x"},
     };
     bool listsSkipped = false;
     for (const auto& c : cases) {
@@ -223,9 +247,13 @@ TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
             listsSkipped = true;
             continue;
         }
+        if (c.owner != 0 && ::geteuid() != 0) continue;  // giving files away takes the superuser
         write(dir.path(), older);
         for (const auto& [name, bytes] : older) {
-            ASSERT_EQ(::chmod(nativeIn(dir.path(), name).constData(), 0600), 0);
+            if (c.owner != 0) {
+                ASSERT_EQ(::chown(nativeIn(dir.path(), name).constData(), c.owner, 4100), 0);
+            }
+            ASSERT_EQ(::chmod(nativeIn(dir.path(), name).constData(), c.mode), 0);
             if (c.listed) {
                 ASSERT_TRUE(setAcl(dir.filePath(name), namedR.toLatin1().constData()));
             }
@@ -238,18 +266,57 @@ TEST(PageSet, AModeThatCannotBeGivenKeepsTheOlderFiles) {
             EXPECT_EQ(p.exitCode(), 1);
             EXPECT_EQ(message, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2\n")
                                    .arg(dir.filePath(QStringLiteral("R.png")), QString::fromUtf8(c.why))
-                                   .replace(QStringLiteral("EIO"), QString::fromLocal8Bit(std::strerror(EIO)))
-                                   .replace(QStringLiteral("EOPNOTSUPP"), QString::fromLocal8Bit(std::strerror(EOPNOTSUPP))));
+                                   .replace(QStringLiteral("EIO"), QString::fromLocal8Bit(std::strerror(EIO))));
             EXPECT_EQ(contents(dir.path()), older);
         } else {
             EXPECT_EQ(p.exitCode(), 0) << message.toStdString();
-            EXPECT_EQ(contents(dir.path()).size(), older.size());
-            EXPECT_NE(contents(dir.path()), older);
+            EXPECT_EQ(contents(dir.path()), pagesOf("nova", c.pages));
         }
-        const QString kept = c.listed ? namedR : QStringLiteral("u::rw-,g::---,o::---");
-        for (const auto& [name, bytes] : older) EXPECT_EQ(aclOf(dir.filePath(name)), kept) << name.toStdString();
+        const QString kept = c.acl ? QString::fromLatin1(c.acl) : namedR;
+        for (const auto& [name, bytes] : older) {
+            EXPECT_EQ(aclOf(dir.filePath(name)), kept) << name.toStdString();
+            struct stat st;
+            ASSERT_EQ(::stat(nativeIn(dir.path(), name).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, c.owner != 0 ? c.owner : ::geteuid()) << name.toStdString();
+        }
     }
-    if (listsSkipped) GTEST_SKIP() << "the case with access lists: the temporary folder's file system keeps none";
+    if (listsSkipped) GTEST_SKIP() << "the cases with access lists: the temporary folder's file system keeps none";
+}
+
+// Where the file system keeps no access lists, a member of the pages' group who replaces them owns
+// the new pages, and their older owner keeps what the group had: he reads and writes them as a
+// member, and nobody outside the group opens them.
+TEST(PageSet, WithoutListsTheOlderOwnerKeepsWhatHisGroupHad) {
+    if (::geteuid() != 0) GTEST_SKIP() << "switching users takes the superuser";
+    constexpr uid_t a = 4001, b = 4002, outsider = 4003;
+    constexpr gid_t contab = 4100;
+    const Files older = pagesOf("anterior");
+    QTemporaryDir dir, runtime;
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), a, contab), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0770), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(runtime.path()).constData(), b, b), 0);
+    write(dir.path(), older);
+    for (const auto& [name, bytes] : older) {
+        ASSERT_EQ(::chown(nativeIn(dir.path(), name).constData(), a, contab), 0);
+        ASSERT_EQ(::chmod(nativeIn(dir.path(), name).constData(), 0660), 0);
+    }
+    QProcess p;
+    start(p, dir.path(), "nova", {QStringLiteral("QV_NO_ACLS=1"), QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()},
+          kPages, {b, b, {contab}});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(contents(dir.path()), pagesOf("nova"));
+    for (const auto& [name, bytes] : older) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir.filePath(name);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, b);
+        EXPECT_EQ(st.st_gid, contab);
+        EXPECT_EQ(aclOf(path), QStringLiteral("u::rw-,g::rw-,o::---"));
+        EXPECT_TRUE(opens(a, a, {contab}, path, O_RDWR));
+        EXPECT_FALSE(opens(outsider, outsider, {}, path));
+    }
 }
 
 // A second user who watches the folder while a set replaces pages he may not read sees nothing
