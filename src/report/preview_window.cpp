@@ -149,6 +149,7 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt
     split->addWidget(scroll_);
     split->setStretchFactor(1, 1);
     status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -378,9 +379,15 @@ void PreviewWindow::print() {
 }
 
 void PreviewWindow::printTo(QPrinter& printer) {
+    printer.setDocName(doc_.title);
+    printTo(PrintRequest::of(printer));
+}
+
+void PreviewWindow::printTo(const PrintRequest& request) {
     try {
-        printDocument(doc_, printer);
+        status_->setText(printDocument(doc_, request));
     } catch (const platform::AppError& e) {
+        status_->clear();
         showError(e.message());
     }
 }
