@@ -374,6 +374,11 @@ void PreviewWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(doc_.title);
     printer.setFromTo(1, doc_.pageCount());
+    // The print to a file proposes the export's file, not one in the folder the program started
+    // from; naming it makes the printer a PDF one, and the default printer stays the choice.
+    const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat;
+    printer.setOutputFileName(proposedExportPath(ExportFormat::Pdf));
+    if (toQueue) printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) printTo(printer);
 }

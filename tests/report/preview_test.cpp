@@ -783,6 +783,34 @@ TEST(Preview, APrintThatDoesNotGoOutIsToldWithTheReason) {
     }
 }
 
+// The print dialog's print to a file proposes the export's file, in the user's documents folder,
+// not the folder the program was started from.
+TEST(Preview, ThePrintDialogProposesTheDocumentsFolder) {
+    QTemporaryDir home, started;
+    const QString path = home.path();
+    const EnvironmentVariable h("HOME", &path), config("XDG_CONFIG_HOME", nullptr);
+    ASSERT_TRUE(QDir(path).mkdir(S("Documents")));
+    ASSERT_TRUE(QDir(path).mkdir(S("programa")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path + S("/programa")));
+    Fixture f(1);
+    PreviewWindow w(layout(f.report));
+    QString proposed;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dlg) {
+            if (auto* file = dlg->findChild<QLineEdit*>(S("filename"))) proposed = file->text();
+            answered = true;
+            dlg->reject();
+        }
+    });
+    w.print();
+    QDir::setCurrent(before);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(proposed, path + S("/Documents/Report.pdf"));
+}
+
 TEST(Preview, ClosingReturnsToTheCaller) {
     Fixture f(1);
     int beforePrint = 0;
