@@ -120,7 +120,7 @@ QList<int> printedPages(int pageCount, const QPageRanges& pages, bool lastPageFi
 }
 
 QString printDocument(const Document& doc, const PrintRequest& request) {
-    const bool programCopies = !(request.queueMakesCopies && !request.queue.isEmpty());
+    const bool programCopies = request.queue.isEmpty() || !request.queueMakesCopies;
     const QList<int> pages = printedPages(doc.pageCount(), request.pages, request.lastPageFirst,
                                           programCopies ? request.copies : 1, request.collate);
     if (pages.isEmpty())
