@@ -97,9 +97,8 @@ PrintRequest PrintRequest::of(QPrinter& printer) {
     r.collate = printer.collateCopies();
     r.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
     r.queueMakesCopies = r.file.isEmpty() && printer.supportsMultipleCopies();
+    r.duplex = printer.duplex();
     if (r.file.isEmpty()) {
-        setOption(r.queueOptions, "sides",
-                  sidesOf(printer.duplex(), printer.pageLayout().orientation() == QPageLayout::Landscape));
         const QStringList dialog = printer.printEngine()->property(kDialogQueueOptions).toStringList();
         for (int i = 0; i + 1 < dialog.size(); i += 2) setOption(r.queueOptions, dialog[i].toUtf8(), dialog[i + 1].toUtf8());
     }
@@ -137,8 +136,9 @@ QString printDocument(const Document& doc, const PrintRequest& request) {
         return QStringLiteral("Gravado: ") + QDir::toNativeSeparators(request.file);
     }
     const QPageLayout layout = pageLayoutOf(doc);
-    PrintOptions options{{"media", layout.pageSize().key().toUtf8()}};
-    if (layout.orientation() == QPageLayout::Landscape) setOption(options, "landscape", "");
+    const bool landscape = layout.orientation() == QPageLayout::Landscape;
+    PrintOptions options{{"media", layout.pageSize().key().toUtf8()}, {"sides", sidesOf(request.duplex, landscape)}};
+    if (landscape) setOption(options, "landscape", "");
     if (!programCopies && request.copies > 1) {
         setOption(options, "copies", QByteArray::number(request.copies));
         if (request.collate) setOption(options, "Collate", "True");

@@ -4,12 +4,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QPageRanges>
+#include <QPrinter>
 #include <QString>
 #include <utility>
 
 #include "report/page_model.h"
-
-class QPrinter;
 
 namespace report {
 
@@ -24,7 +23,8 @@ struct PrintRequest {
     bool collate = true;
     bool lastPageFirst = false;
     bool queueMakesCopies = false;  // else the program puts every copy in the print
-    PrintOptions queueOptions;      // those the dialog set for the queue (sides, its own)
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    PrintOptions queueOptions;  // those the dialog left for the queue
 
     static PrintRequest of(QPrinter& printer);
 };

@@ -705,14 +705,16 @@ TEST(Preview, AQueueIsSentThePagesAskedAndAskedForTheCopiesOnly) {
         const char* pages;
         int copies;
         bool collate, lastFirst, queueMakesCopies;
+        QPrinter::DuplexMode duplex;
         QList<int> sent;
         const char* copiesAsked;
         const char* collateAsked;
+        const char* sides;  // the fixture's pages are landscape
     } cases[] = {
-        {"2", 1, true, false, true, {2}, "(none)", "(none)"},
-        {"1,3", 2, true, false, true, {1, 3}, "2", "True"},
-        {"", 2, false, true, true, {3, 2, 1}, "2", "(none)"},
-        {"", 2, true, false, false, {1, 2, 3, 1, 2, 3}, "(none)", "(none)"},
+        {"2", 1, true, false, true, QPrinter::DuplexNone, {2}, "(none)", "(none)", "one-sided"},
+        {"1,3", 2, true, false, true, QPrinter::DuplexAuto, {1, 3}, "2", "True", "two-sided-short-edge"},
+        {"", 2, false, true, true, QPrinter::DuplexLongSide, {3, 2, 1}, "2", "(none)", "two-sided-long-edge"},
+        {"", 2, true, false, false, QPrinter::DuplexNone, {1, 2, 3, 1, 2, 3}, "(none)", "(none)", "one-sided"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(S("pages %1, %2 copies, collate %3, last first %4, queue copies %5").arg(S(c.pages))
@@ -725,8 +727,9 @@ TEST(Preview, AQueueIsSentThePagesAskedAndAskedForTheCopiesOnly) {
         r.collate = c.collate;
         r.lastPageFirst = c.lastFirst;
         r.queueMakesCopies = c.queueMakesCopies;
+        r.duplex = c.duplex;
         // As Qt's dialog leaves them for the page list typed in it.
-        r.queueOptions = {{"sides", "one-sided"}};
+        r.queueOptions = {{"job-priority", "50"}};
         if (*c.pages) r.queueOptions.emplaceBack("page-ranges", c.pages);
         platform::MessageRecorder messages;
         w.printTo(r);
@@ -740,7 +743,9 @@ TEST(Preview, AQueueIsSentThePagesAskedAndAskedForTheCopiesOnly) {
         EXPECT_EQ(option(job.options, "copies"), c.copiesAsked);
         EXPECT_EQ(option(job.options, "Collate"), c.collateAsked);
         EXPECT_EQ(option(job.options, "media"), "A4");
-        EXPECT_EQ(option(job.options, "sides"), "one-sided");
+        EXPECT_EQ(option(job.options, "sides"), c.sides);
+        EXPECT_EQ(option(job.options, "job-priority"), "50");
+        EXPECT_EQ(option(job.options, "landscape"), "");
         EXPECT_EQ(statusOf(w), S("Enviado à impressora \"PDF\": trabalho 41"));
     }
 }
