@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "report/export_common.h"
+#include "report/print.h"
 
 namespace report {
 
@@ -64,7 +65,7 @@ QStringList exportFiles(const Document& doc, ExportFormat format, const QString&
 QStringList exportDocument(const Document& doc, ExportFormat format, const QString& path) {
     FileSet files;
     switch (format) {
-    case ExportFormat::Pdf: files.write(path, pdfOf(doc, path, 1, doc.pageCount())); break;
+    case ExportFormat::Pdf: files.write(path, pdfOf(doc, path, printedPages(doc.pageCount(), {}, false, 1, true))); break;
     case ExportFormat::Png: writePictures(doc, path, "PNG", files); break;
     case ExportFormat::Jpeg: writePictures(doc, path, "JPG", files); break;
     case ExportFormat::Html: writeHtml(doc, path, false, files); break;

@@ -1,14 +1,12 @@
 #pragma once
 // The report's output devices besides the screen: PDF, pictures per page, HTML and XHTML
 // pages, spreadsheets (XLSX, Lotus WK1, Quattro WQ1), RTF with text boxes, plain text for
-// character printers, the report archive, and the printer.
+// character printers and the report archive.
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 #include "report/page_model.h"
-
-class QPrinter;
 
 namespace report {
 
@@ -38,10 +36,6 @@ QStringList exportFiles(const Document& doc, ExportFormat format, const QString&
 
 // PDF: A4 pages as laid out, fonts embedded, text selectable, no encryption.
 void writePdf(const Document& doc, const QString& path);
-
-// Prints every page (or the printer's page range) on `printer`; to the printer's output file, a
-// PDF written as exportDocument writes it.
-void printDocument(const Document& doc, QPrinter& printer);
 
 // The file of page `pageIndex` (from 0) when a format writes one file per page.
 QString pageFileName(const QString& path, int pageIndex);

@@ -3,6 +3,8 @@
 // grid of texts by rows that the worksheets read, and the cells a worksheet row makes of it.
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -74,7 +76,8 @@ std::vector<RowCell> rowCells(const std::vector<const PageItem*>& texts,
                               const std::function<bool(const PageItem&)>& isNumber);
 
 // The writers of each family.
-QByteArray pdfOf(const Document& doc, const QString& path, int from, int to);  // pages from 1
+QByteArray pdfOf(const Document& doc, const QString& path, const QList<int>& pages);  // pages from 1
+QPageLayout pageLayoutOf(const Document& doc);  // the report's pages, without margins
 void writePictures(const Document& doc, const QString& path, const char* format, FileSet& files);
 void writeHtml(const Document& doc, const QString& path, bool xhtml, FileSet& files);
 void writeXlsx(const Document& doc, const QString& path, FileSet& files);

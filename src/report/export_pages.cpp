@@ -1,9 +1,8 @@
-// PDF, pictures of each page, and the printer: the pages drawn as the preview draws them.
+// PDF and pictures of each page: the pages drawn as the preview draws them.
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <algorithm>
 
 #include "platform/platform_names.h"
@@ -20,7 +19,11 @@ namespace {
 constexpr double kPdfDpi = 1200.0;
 constexpr double kPictureDpi = 150.0;
 
-QPageLayout layoutFor(const Document& doc) {
+}  // namespace
+
+namespace detail {
+
+QPageLayout pageLayoutOf(const Document& doc) {
     const bool landscape = doc.pageSize.width() > doc.pageSize.height();
     const QSizeF portrait(std::min(doc.pageSize.width(), doc.pageSize.height()),
                           std::max(doc.pageSize.width(), doc.pageSize.height()));
@@ -28,10 +31,6 @@ QPageLayout layoutFor(const Document& doc) {
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
 }
-
-}  // namespace
-
-namespace detail {
 
 void writePictures(const Document& doc, const QString& path, const char* format, FileSet& files) {
     for (int i = 0; i < doc.pageCount(); ++i) {
@@ -45,18 +44,18 @@ void writePictures(const Document& doc, const QString& path, const char* format,
     }
 }
 
-QByteArray pdfOf(const Document& doc, const QString& path, int from, int to) {
+QByteArray pdfOf(const Document& doc, const QString& path, const QList<int>& pages) {
     return inMemory([&](QIODevice& out) {
         QPdfWriter writer(&out);
         writer.setResolution(int(kPdfDpi));
-        writer.setPageLayout(layoutFor(doc));
+        writer.setPageLayout(pageLayoutOf(doc));
         writer.setTitle(doc.title);
         writer.setCreator(QString::fromLatin1(platform::kProgramFile));
         QPainter p;
         if (!p.begin(&writer)) throw cannotWrite(path, QStringLiteral("o PDF não pôde ser iniciado"));
-        for (int i = from; i <= to; ++i) {
-            if (i > from) writer.newPage();
-            renderPage(p, doc.pages[i - 1], kPdfDpi);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0) writer.newPage();
+            renderPage(p, doc.pages[pages[i] - 1], kPdfDpi);
         }
         if (!p.end()) throw cannotWrite(path, QStringLiteral("o PDF não pôde ser concluído"));
     });
@@ -65,33 +64,5 @@ QByteArray pdfOf(const Document& doc, const QString& path, int from, int to) {
 }  // namespace detail
 
 void writePdf(const Document& doc, const QString& path) { exportDocument(doc, ExportFormat::Pdf, path); }
-
-void printDocument(const Document& doc, QPrinter& printer) {
-    printer.setDocName(doc.title);
-    printer.setFullPage(true);
-    printer.setPageLayout(layoutFor(doc));
-    int from = 1, to = doc.pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(1, printer.fromPage());
-        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
-    }
-    // To a file, the print is written as every file the program writes: whole or not at all,
-    // never over a read-only file, who may open it kept.
-    if (const QString file = printer.outputFileName(); !file.isEmpty()) {
-        FileSet files;
-        files.write(file, pdfOf(doc, file, from, to));
-        files.commit();
-        return;
-    }
-    QPainter p;
-    if (!p.begin(&printer)) throw platform::AppError(QStringLiteral("Não foi possível iniciar a impressão."));
-    const double dpi = printer.resolution();
-    for (int i = from; i <= to; ++i) {
-        if (i > from) printer.newPage();
-        renderPage(p, doc.pages[i - 1], dpi);
-    }
-    if (!p.end() || printer.printerState() == QPrinter::Error)
-        throw platform::AppError(QStringLiteral("A impressão não pôde ser concluída."));
-}
 
 }  // namespace report

@@ -149,6 +149,7 @@ PreviewWindow::PreviewWindow(Document doc, QWidget* parent) : QWidget(parent, Qt
     split->addWidget(scroll_);
     split->setStretchFactor(1, 1);
     status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
 
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -373,14 +374,25 @@ void PreviewWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(doc_.title);
     printer.setFromTo(1, doc_.pageCount());
+    // The print to a file proposes the export's file, not one in the folder the program started
+    // from; naming it makes the printer a PDF one, and the default printer stays the choice.
+    const bool toQueue = printer.outputFormat() == QPrinter::NativeFormat;
+    printer.setOutputFileName(proposedExportPath(ExportFormat::Pdf));
+    if (toQueue) printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) printTo(printer);
 }
 
 void PreviewWindow::printTo(QPrinter& printer) {
+    printer.setDocName(doc_.title);
+    printTo(PrintRequest::of(printer));
+}
+
+void PreviewWindow::printTo(const PrintRequest& request) {
     try {
-        printDocument(doc_, printer);
+        status_->setText(printDocument(doc_, request));
     } catch (const platform::AppError& e) {
+        status_->clear();
         showError(e.message());
     }
 }

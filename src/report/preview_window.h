@@ -6,6 +6,7 @@
 
 #include "report/export.h"
 #include "report/page_model.h"
+#include "report/print.h"
 
 class QComboBox;
 class QLabel;
@@ -60,6 +61,8 @@ public slots:
 
     void print();               // the platform's print dialog, then the printer
     void printTo(QPrinter& printer);
+    // What went out is told in the status line, a print that did not as a message with the reason.
+    void printTo(const PrintRequest& request);
     void exportDialog();        // format choice and file name, a question before replacing, then the export
     bool exportTo(ExportFormat format, const QString& path);  // errors shown as messages
     void saveArchive();         // asks for the file ("ReportArchive.raf" proposed), then as exportDialog

@@ -108,6 +108,8 @@ TFrmImprime::TFrmImprime(QWidget* parent) : QWidget(parent), fabrica_(&criaDialo
     RzURLLabel1->setCursor(Qt::PointingHandCursor);
     RzURLLabel1->setToolTip(enderecoPlanilha());
     connect(RzURLLabel1, &QLabel::linkActivated, this, &TFrmImprime::RzURLLabel1Click);
+    // In a narrow window the link is cut, so that the help button stays in sight.
+    RzURLLabel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     barra->addWidget(RzURLLabel1, 1);
     spHelp = new QToolButton(Panel1);
     spHelp->setObjectName(QStringLiteral("spHelp"));

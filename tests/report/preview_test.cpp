@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -591,6 +593,227 @@ TEST(Preview, PrintingToAFileWritesAsTheExportDoes) {
         const QString why = QByteArray(c.why) == "EFBIG" ? QString::fromLocal8Bit(std::strerror(EFBIG)) : S(c.why);
         EXPECT_EQ(messages.texts(), QStringList{S("Não foi possível gravar o arquivo \"%1\": %2").arg(file, why)});
     }
+}
+
+namespace {
+
+// The fixture's pages a PDF holds, in their order: each page known by its first row.
+QList<int> fixturePagesOf(const QString& pdf) {
+    QProcess text;
+    text.start(S("pdftotext"), {pdf, S("-")});
+    if (!text.waitForFinished(30000)) return {};
+    QList<int> pages;
+    static const QRegularExpression row(S("linha (\\d+)"));
+    for (const QString& page : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f')))
+        if (const auto m = row.match(page); m.hasMatch()) pages << m.captured(1).toInt() / 40 + 1;
+    return pages;
+}
+
+QList<int> fixturePagesOf(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(S("job.pdf")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) return {};
+    f.close();
+    return fixturePagesOf(f.fileName());
+}
+
+// Stands in for the print scheduler while alive, answering as CUPS does: a job numbered after
+// the last for a queue that accepts jobs, the scheduler's reason for one that does not, and the
+// reason it gives when it is not running.
+class Scheduler : public PrintScheduler {
+public:
+    struct Job {
+        QString queue, title;
+        QByteArray pdf;
+        PrintOptions options;
+    };
+    Scheduler() : before_(PrintScheduler::install(this)) {}
+    ~Scheduler() override { PrintScheduler::install(before_); }
+    Answer submit(const QString& queue, const QString& title, const QByteArray& pdf,
+                  const PrintOptions& options) override {
+        if (!running) return {0, S("No such file or directory")};
+        if (rejecting.contains(queue)) return {0, S("Destination \"%1\" is not accepting jobs.").arg(queue)};
+        jobs.push_back({queue, title, pdf, options});
+        return {int(jobs.size()) + 40, {}};
+    }
+    QStringList rejecting;
+    bool running = true;
+    std::vector<Job> jobs;
+
+private:
+    PrintScheduler* before_;
+};
+
+QString statusOf(const PreviewWindow& w) { return w.findChild<QLabel*>(S("status"))->text(); }
+
+QByteArray option(const PrintOptions& options, const char* name) {
+    for (const auto& [n, v] : options)
+        if (n == name) return v;
+    return "(none)";
+}
+
+}  // namespace
+
+// To a file every copy and page is the program's work: the pages listed, in the order and the
+// copies asked, through the dialog's printer as it leaves them.
+TEST(Preview, APrintToAFileHoldsThePagesCopiesAndOrderAsked) {
+    Fixture f(3);
+    PreviewWindow w(layout(f.report));
+    const struct {
+        const char* pages;  // the dialog's page list; empty: all
+        int copies;
+        bool collate, lastFirst;
+        QList<int> printed;
+    } cases[] = {
+        {"1,3", 1, true, false, {1, 3}},
+        {"2", 1, true, false, {2}},
+        {"", 2, true, false, {1, 2, 3, 1, 2, 3}},
+        {"", 2, false, false, {1, 1, 2, 2, 3, 3}},
+        {"", 1, true, true, {3, 2, 1}},
+        {"1-2", 2, true, true, {2, 1, 2, 1}},
+        {"1,3", 2, false, true, {3, 3, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(S("pages %1, %2 copies, collate %3, last first %4").arg(S(c.pages)).arg(c.copies)
+                         .arg(c.collate).arg(c.lastFirst).toStdString());
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(S("printed.pdf")));
+        if (*c.pages) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(QPageRanges::fromString(S(c.pages)));
+        }
+        printer.setCopyCount(c.copies);
+        printer.setCollateCopies(c.collate);
+        printer.setPageOrder(c.lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        ASSERT_FALSE(printer.supportsMultipleCopies());
+        platform::MessageRecorder messages;
+        w.printTo(printer);
+        EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(S("\n")).toStdString();
+        EXPECT_EQ(fixturePagesOf(printer.outputFileName()), c.printed);
+        EXPECT_EQ(statusOf(w), S("Gravado: ") + printer.outputFileName());
+    }
+}
+
+// To a queue the pages go out once, chosen and ordered by the program; the queue is asked for
+// the copies it makes and never to choose pages again among those sent.
+TEST(Preview, AQueueIsSentThePagesAskedAndAskedForTheCopiesOnly) {
+    Fixture f(3);
+    PreviewWindow w(layout(f.report));
+    const struct {
+        const char* pages;
+        int copies;
+        bool collate, lastFirst, queueMakesCopies;
+        QPrinter::DuplexMode duplex;
+        QList<int> sent;
+        const char* copiesAsked;
+        const char* collateAsked;
+        const char* sides;  // the fixture's pages are landscape
+    } cases[] = {
+        {"2", 1, true, false, true, QPrinter::DuplexNone, {2}, "(none)", "(none)", "one-sided"},
+        {"1,3", 2, true, false, true, QPrinter::DuplexAuto, {1, 3}, "2", "True", "two-sided-short-edge"},
+        {"", 2, false, true, true, QPrinter::DuplexLongSide, {3, 2, 1}, "2", "(none)", "two-sided-long-edge"},
+        {"", 2, true, false, false, QPrinter::DuplexNone, {1, 2, 3, 1, 2, 3}, "(none)", "(none)", "one-sided"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(S("pages %1, %2 copies, collate %3, last first %4, queue copies %5").arg(S(c.pages))
+                         .arg(c.copies).arg(c.collate).arg(c.lastFirst).arg(c.queueMakesCopies).toStdString());
+        Scheduler scheduler;
+        PrintRequest r;
+        r.queue = S("PDF");
+        r.pages = QPageRanges::fromString(S(c.pages));
+        r.copies = c.copies;
+        r.collate = c.collate;
+        r.lastPageFirst = c.lastFirst;
+        r.queueMakesCopies = c.queueMakesCopies;
+        r.duplex = c.duplex;
+        // As Qt's dialog leaves them for the page list typed in it.
+        r.queueOptions = {{"job-priority", "50"}};
+        if (*c.pages) r.queueOptions.emplaceBack("page-ranges", c.pages);
+        platform::MessageRecorder messages;
+        w.printTo(r);
+        EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(S("\n")).toStdString();
+        ASSERT_EQ(scheduler.jobs.size(), 1u);
+        const Scheduler::Job& job = scheduler.jobs.front();
+        EXPECT_EQ(job.queue, S("PDF"));
+        EXPECT_EQ(job.title, S("Report"));
+        EXPECT_EQ(fixturePagesOf(job.pdf), c.sent);
+        EXPECT_EQ(option(job.options, "page-ranges"), "(none)");
+        EXPECT_EQ(option(job.options, "copies"), c.copiesAsked);
+        EXPECT_EQ(option(job.options, "Collate"), c.collateAsked);
+        EXPECT_EQ(option(job.options, "media"), "A4");
+        EXPECT_EQ(option(job.options, "sides"), c.sides);
+        EXPECT_EQ(option(job.options, "job-priority"), "50");
+        EXPECT_EQ(option(job.options, "landscape"), "");
+        EXPECT_EQ(statusOf(w), S("Enviado à impressora \"PDF\": trabalho 41"));
+    }
+}
+
+// A print the scheduler refuses, or that finds no scheduler, is told with its reason and does not
+// look printed; pages the report does not have are told before anything is sent.
+TEST(Preview, APrintThatDoesNotGoOutIsToldWithTheReason) {
+    Fixture f(2);
+    PreviewWindow w(layout(f.report));
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        bool running;
+        const char* pages;
+        const char* message;
+    } cases[] = {
+        {"a queue that rejects jobs", true, "",
+         "A impressão não foi enviada à impressora \"PDF\": Destination \"PDF\" is not accepting jobs."},
+        {"the scheduler stopped", false, "",
+         "A impressão não foi enviada à impressora \"PDF\": No such file or directory"},
+        {"pages the report has not", true, "3-5", "O relatório não tem as páginas pedidas (3-5): ele tem 2 páginas."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(w.exportTo(ExportFormat::Pdf, dir.filePath(S("exported.pdf"))));
+        Scheduler scheduler;
+        scheduler.running = c.running;
+        if (c.running && !*c.pages) scheduler.rejecting << S("PDF");
+        PrintRequest r;
+        r.queue = S("PDF");
+        r.pages = QPageRanges::fromString(S(c.pages));
+        r.queueMakesCopies = true;
+        platform::MessageRecorder messages;
+        w.printTo(r);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages().front().text, S(c.message));
+        EXPECT_EQ(messages.messages().front().icon, platform::MsgIcon::Critical);
+        EXPECT_TRUE(scheduler.jobs.empty());
+        EXPECT_EQ(statusOf(w), QString());
+    }
+}
+
+// The print dialog's print to a file proposes the export's file, in the user's documents folder,
+// not the folder the program was started from.
+TEST(Preview, ThePrintDialogProposesTheDocumentsFolder) {
+    QTemporaryDir home, started;
+    const QString path = home.path();
+    const EnvironmentVariable h("HOME", &path), config("XDG_CONFIG_HOME", nullptr);
+    ASSERT_TRUE(QDir(path).mkdir(S("Documents")));
+    ASSERT_TRUE(QDir(path).mkdir(S("programa")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path + S("/programa")));
+    Fixture f(1);
+    PreviewWindow w(layout(f.report));
+    QString proposed;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dlg) {
+            if (auto* file = dlg->findChild<QLineEdit*>(S("filename"))) proposed = file->text();
+            answered = true;
+            dlg->reject();
+        }
+    });
+    w.print();
+    QDir::setCurrent(before);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(proposed, path + S("/Documents/Report.pdf"));
 }
 
 TEST(Preview, ClosingReturnsToTheCaller) {

@@ -143,10 +143,42 @@ TEST_F(Principal, TheStatusBarShowsTheWholeEntityName)
                   std::max(precisa + medida.averageCharWidth(), 300 - 2 * painel->frameWidth()));
         const auto* ultimo = janela->statusBar()->findChild<QLabel*>("Panel4");
         ASSERT_NE(ultimo, nullptr);
-        EXPECT_EQ(ultimo->geometry().right(), janela->statusBar()->contentsRect().right());
+        EXPECT_EQ(ultimo->mapTo(janela->statusBar(), QPoint(ultimo->width() - 1, 0)).x(),
+                  janela->statusBar()->contentsRect().right());
         EXPECT_GE(ultimo->contentsRect().width(), ultimo->fontMetrics().horizontalAdvance(ultimo->text()));
         fecha();
     }
+}
+
+// Restored, at the size a desktop without a window manager gives it, the status bar keeps its
+// panels side by side at their widths, each framing its own text, and cuts off at the window's
+// edge those that do not fit.
+TEST_F(Principal, AtARestoredSizeTheStatusPanelsStandSideBySide)
+{
+    db.cadcli("PREFEITURA MUNICIPAL DE SANTA RITA DO VELMORRA", "00.000.000/0001-00", "2013");
+    abre({"Quorvel2013", "qz", "", "root"});
+    janela->showNormal();
+    janela->resize(682, 512);
+    QApplication::processEvents();
+    QStatusBar* barra = janela->statusBar();
+    const int desenho[5] = {127, 300, 150, 120, 50};
+    int direitaAnterior = -1;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto* painel = barra->findChild<QLabel*>(QStringLiteral("Panel%1").arg(i));
+        ASSERT_NE(painel, nullptr);
+        const QRect noBarra(painel->mapTo(barra, QPoint(0, 0)), painel->size());
+        EXPECT_GE(painel->width(), desenho[i]);
+        EXPECT_GE(painel->contentsRect().width(), painel->fontMetrics().horizontalAdvance(painel->text()));
+        if (i > 0) {
+            EXPECT_GT(noBarra.left(), direitaAnterior);
+        }
+        direitaAnterior = noBarra.right();
+        // What lies past the bar's end is cut there: the panel's parent draws only within it.
+        EXPECT_LE(painel->parentWidget()->mapTo(barra, QPoint(painel->parentWidget()->width() - 1, 0)).x(),
+                  barra->contentsRect().right());
+    }
+    EXPECT_EQ(janela->textoPainel(2), "Usuário: root");
 }
 
 TEST_F(Principal, TheCaptionCarriesTheProgramFilesDateToTwoSeconds)

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -191,6 +193,28 @@ TEST(ListaQuadros, HelpWithoutTheHelpFileSaysSo)
     ASSERT_EQ(mensagens.messages().size(), 1u);
     EXPECT_EQ(mensagens.messages()[0].caption, "Arquivo de Ajuda");
     EXPECT_TRUE(mensagens.messages()[0].text.contains("ZOLV_HELP_ENSINO.chm"));
+}
+
+// Maximised in the main window's area at the widths a restored or narrow window leaves it, the
+// help button stays whole in sight; the link gives up its room.
+TEST(ListaQuadros, TheHelpButtonStaysInSightAtAnyWidth)
+{
+    for (int largura : {700, 555, 420, 250}) {
+        SCOPED_TRACE(largura);
+        QMdiArea area;
+        area.resize(largura, 400);
+        area.show();
+        QMdiSubWindow* janela = area.addSubWindow(new TFrmImprime);
+        janela->showMaximized();
+        QApplication::processEvents();
+        auto* lista = qobject_cast<TFrmImprime*>(janela->widget());
+        ASSERT_NE(lista, nullptr);
+        const QRect ajuda(lista->spHelp->mapTo(area.viewport(), QPoint(0, 0)), lista->spHelp->size());
+        EXPECT_TRUE(area.viewport()->rect().contains(ajuda))
+            << "help button at " << ajuda.x() << "," << ajuda.y() << " in a viewport " << area.viewport()->width();
+        EXPECT_EQ(lista->spHelp->size(), QSize(41, 41));
+        EXPECT_LT(lista->RzURLLabel1->geometry().right(), lista->spHelp->geometry().left());
+    }
 }
 
 TEST(ListaQuadros, DestroyingTheListForgetsIt)

@@ -26,6 +26,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 TFrmPrincipalEns2013* FrmPrincipalEns2013 = nullptr;
 
 const char* const TFrmPrincipalEns2013::kCaption = "Módulo de Ensino - {PCASP}";
@@ -53,6 +57,44 @@ protected:
         QPainter p(this);
         p.drawPixmap(0, 0, figuras::banner(size()));
     }
+};
+
+// The status bar's panels side by side at their widths whatever the window's: a narrow window
+// cuts them off at its edge, where the bar's own layout squeezed them over each other. A panel is
+// as wide as designed, or as its text where the fonts standing in for the designed ones need
+// more; the last reaches the bar's end.
+class FaixaPaineis : public QWidget {
+public:
+    explicit FaixaPaineis(QWidget* parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void acrescenta(QLabel* painel, int largura) { paineis_.push_back({painel, largura}); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        // A new text asks for a layout: the panels are placed again for it.
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize)
+            dispoe();
+        return QWidget::event(e);
+    }
+
+private:
+    void dispoe()
+    {
+        int x = 0;
+        for (size_t i = 0; i < paineis_.size(); ++i) {
+            const auto [painel, desenho] = paineis_[i];
+            int largura = std::max(desenho, painel->sizeHint().width());
+            if (i + 1 == paineis_.size())
+                largura = std::max(largura, width() - x);
+            painel->setGeometry(x, 0, largura, height());
+            x += largura;
+        }
+    }
+
+    std::vector<std::pair<QLabel*, int>> paineis_;
 };
 
 QFrame* painelColorido(QWidget* parent, const QColor& cor, const char* nome)
@@ -234,18 +276,16 @@ void TFrmPrincipalEns2013::montaStatus()
         {127, Qt::AlignCenter}, {300, Qt::AlignLeft}, {150, Qt::AlignLeft},
         {120, Qt::AlignCenter}, {50, Qt::AlignLeft},
     };
+    auto* faixa = new FaixaPaineis(StatusBar1);
     for (int i = 0; i < 5; ++i) {
-        auto* l = new QLabel(StatusBar1);
-        // A panel has its designed width, or its text's where the fonts standing in for the
-        // designed ones need more; the last panel reaches the bar's end, as the suite's status
-        // bars do, and gives up its room first.
-        l->setMinimumWidth(desenho[i].largura);
+        auto* l = new QLabel(faixa);
         l->setAlignment(desenho[i].alinhamento | Qt::AlignVCenter);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setObjectName(QStringLiteral("Panel%1").arg(i));
-        StatusBar1->addWidget(l, i < 4 ? 0 : 1);
+        faixa->acrescenta(l, desenho[i].largura);
         paineis_[i] = l;
     }
+    StatusBar1->addWidget(faixa, 1);
     paineis_[4]->setText(QStringLiteral(" Velmorra"));
 }
 
